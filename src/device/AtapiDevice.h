@@ -1,0 +1,134 @@
+// The drive-access object: the system's only path to an optical drive.
+#pragma once
+
+#include <cstdint>
+
+#include "device/DriveRecord.h"
+#include "platform/Aspi.h"
+#include "platform/DeviceIo.h"
+#include "platform/Library.h"
+#include "system/HiTimer.h"
+#include "system/OSInfo.h"
+
+namespace tarvo {
+
+// Outcome of the last command.
+enum CommandStatus : std::uint8_t {
+  kStatusTransportFailure = 0,  // transport failure or time-out
+  kStatusSuccess = 1,
+  kStatusDriveError = 2,  // sense key set by the drive
+};
+
+// Data phase of a command (equal to the pass-through data-direction codes).
+enum Direction : std::uint8_t { kDirOut = 0, kDirIn = 1, kDirNone = 2 };
+
+inline constexpr std::uint32_t kBufferSize = 65536;
+inline constexpr std::uint32_t kDefaultTimeoutSeconds = 108000;
+
+class AtapiDevice {
+ public:
+  AtapiDevice();                      // scans for drives
+  explicit AtapiDevice(bool scan);    // scans only when asked
+  ~AtapiDevice();
+  AtapiDevice(const AtapiDevice&) = delete;
+  AtapiDevice& operator=(const AtapiDevice&) = delete;
+
+  // Command transport.
+  void CopyTo(AtapiDevice& other) const;
+  bool OpenDrive(int slot);
+  void CloseDrive();
+  bool ExecuteCommand(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
+  void SetTimeout(std::uint32_t seconds) { timeoutSeconds = seconds; }
+  bool SenseIs(std::uint8_t key, std::uint8_t code) const { return senseKey == key && asc == code; }
+  bool SenseKeyIs(std::uint8_t key) const { return senseKey == key; }
+  bool LoadAspi();
+  void UnloadAspi();
+
+  // Drive discovery.
+  void ScanDrives();
+  std::uint16_t DriveCount() const { return driveCount; }
+  DriveRecord* DriveAt(int slot);
+  const DriveRecord* DriveAt(int slot) const;
+  std::uint8_t IsPresent(int slot) const;
+
+  // Command set.
+  bool TestUnitReady();
+  bool Inquiry(std::uint8_t cmdDt, std::uint8_t evpd, std::uint8_t page, std::uint8_t allocation,
+               std::uint8_t control);
+  bool StartStopUnit(std::uint8_t immed, std::uint8_t powerCondition, std::uint8_t loadEject,
+                     std::uint8_t start);
+  bool GetEventStatus(std::uint8_t polled, std::uint8_t classRequest, std::uint16_t allocation,
+                      std::uint8_t control);
+  bool ReadFlashId();
+  bool VendorBegin();
+  bool VendorWriteBlock(std::uint32_t address, std::uint16_t count);
+  bool VendorEnd(std::uint32_t size);
+  bool ReadBufferBlock(std::uint32_t offset, std::uint32_t length);
+  bool WriteBufferBlock(std::uint32_t offset, std::uint32_t length, std::uint8_t control);
+
+  bool WaitReady(int limitSeconds);
+  bool WaitReadyNoMedium();
+  void ClearUnitAttention();
+  bool IsTrayOpen();
+  bool LoadTray();
+  bool EjectTray();
+  bool StopUnit();
+  bool InquireIdentity();
+  bool Reidentify();
+
+  // Flash profile and firmware download.
+  static int FindProfile(const std::uint8_t id[4]);  // row, or -1
+  static std::uint16_t ProfileLength(int row);
+  bool UploadFlashProfile();
+  bool DownloadBlocks(const std::uint8_t* image, std::int32_t size);
+  bool DownloadVerified(const std::uint8_t* image, std::int32_t size, bool bootCode);
+  bool WriteAndVerify(const std::uint8_t* image, std::int32_t size);
+  void Pause(double seconds);
+
+  // Fields, in the documented order. Public: the workflow and the tests read
+  // the last-command fields and the current-drive texts directly.
+  HiTimer waitTimer;
+  HiTimer commandTimer;
+  platform::SptdRequest sptRequest;
+  platform::SrbExecScsiCmd aspiRequest;
+  platform::GetASPI32SupportInfoFn getSupportInfo;
+  platform::SendASPI32CommandFn sendAspiCommand;
+  std::uint16_t driveCount;
+  platform::LibraryHandle aspiModule;
+  std::int16_t currentDrive;
+  char vendor[9];
+  char product[17];
+  char revision[5];
+  char vendorInfo[17];
+  DriveRecord drives[kMaxDrives];
+  std::uint32_t timeoutSeconds;
+  std::int16_t adapter;
+  std::int16_t target;
+  std::int16_t lun;
+  std::int16_t path;
+  platform::DeviceHandle driveHandle;
+  std::uint8_t* inBuffer;
+  std::uint8_t* outBuffer;
+  OSInfo osInfo;
+  std::uint8_t useAspi;
+  std::uint32_t lastOpenError;
+  std::uint8_t lastStatus;
+  std::uint8_t senseKey;
+  std::uint8_t asc;
+  std::uint8_t ascq;
+  double elapsedSeconds;
+  std::uint32_t transferred;
+  std::uint8_t timedOut;
+  std::uint8_t lastCdb[12];
+  std::uint8_t downloadResult;
+
+ private:
+  void Construct(bool scan);
+  bool ExecutePassThrough(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
+  bool ExecuteAspi(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
+  void EnumeratePassThrough();
+  void EnumerateAspi();
+  void SortDrives();
+};
+
+}  // namespace tarvo

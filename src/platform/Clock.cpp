@@ -1,0 +1,53 @@
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/VirtualScheduler.h"
+
+namespace tarvo::platform {
+
+namespace {
+std::atomic<bool> g_counterAvailable{true};
+
+std::int64_t RealNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+bool QueryCounterFrequency(std::int64_t* ticksPerSecond) {
+  if (!g_counterAvailable.load()) return false;
+  *ticksPerSecond = 1000000000;
+  return true;
+}
+
+bool QueryCounter(std::int64_t* ticks) {
+  if (!g_counterAvailable.load()) return false;
+  // Never 0: the timer uses 0 to mean "not running".
+  *ticks = NowNs() + 1;
+  return true;
+}
+
+std::int64_t NowNs() {
+  if (VirtualScheduler* s = VirtualScheduler::Current()) return s->Now();
+  return RealNowNs();
+}
+
+void SleepMs(std::uint32_t ms) { SleepNs(static_cast<std::int64_t>(ms) * 1000000); }
+
+void SleepNs(std::int64_t ns) {
+  if (VirtualScheduler* s = VirtualScheduler::Current()) {
+    s->Sleep(ns);
+    return;
+  }
+  if (ns > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+}
+
+bool IsVirtualTime() { return VirtualScheduler::Current() != nullptr; }
+
+void SetCounterAvailable(bool available) { g_counterAvailable.store(available); }
+
+}  // namespace tarvo::platform
