@@ -1,0 +1,101 @@
+#include "platform/Trace.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/Clock.h"
+
+namespace tarvo::platform {
+
+namespace {
+std::mutex g_mutex;
+TraceSink g_sink;
+}  // namespace
+
+void SetTraceSink(TraceSink sink) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_sink = std::move(sink);
+}
+
+bool TraceEnabled() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  return static_cast<bool>(g_sink);
+}
+
+void Trace(const std::string& line) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  if (g_sink) g_sink(line);
+}
+
+TraceLine::TraceLine(std::string_view ev) {
+  char t[32];
+  // Milliseconds are enough to follow a run; fixed digits keep transcripts stable.
+  std::snprintf(t, sizeof t, "%.3f", static_cast<double>(NowNs()) / 1e9);
+  text_ = "{\"t\":";
+  text_ += t;
+  text_ += ",\"ev\":";
+  text_ += Quote(ev);
+}
+
+void TraceLine::Key(std::string_view key) {
+  text_ += ',';
+  text_ += Quote(key);
+  text_ += ':';
+}
+
+TraceLine& TraceLine::Str(std::string_view key, std::string_view value) {
+  Key(key);
+  text_ += Quote(value);
+  return *this;
+}
+
+TraceLine& TraceLine::Int(std::string_view key, std::int64_t value) {
+  Key(key);
+  text_ += std::to_string(value);
+  return *this;
+}
+
+TraceLine& TraceLine::Num(std::string_view key, double value) {
+  Key(key);
+  char b[40];
+  std::snprintf(b, sizeof b, "%.3f", value);
+  text_ += b;
+  return *this;
+}
+
+TraceLine& TraceLine::Bool(std::string_view key, bool value) {
+  Key(key);
+  text_ += value ? "true" : "false";
+  return *this;
+}
+
+TraceLine& TraceLine::Raw(std::string_view key, std::string_view json) {
+  Key(key);
+  text_ += json;
+  return *this;
+}
+
+std::string TraceLine::Quote(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char b[8];
+          std::snprintf(b, sizeof b, "\\u%04x", c);
+          out += b;
+        } else {
+          out += static_cast<char>(c);  // UTF-8 passes through unchanged
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace tarvo::platform
