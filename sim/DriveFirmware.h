@@ -61,23 +61,31 @@ class DriveFirmware {
   std::uint8_t LastCommitControl() const { return lastCommit_; }
 
  private:
+  DriveReply Vendor(const std::uint8_t cdb[12], std::uint8_t direction, const std::uint8_t* dataOut,
+                    std::uint32_t length);
+  DriveReply WriteBuffer(const std::uint8_t cdb[12], std::uint8_t direction,
+                         const std::uint8_t* dataOut, std::uint32_t length);
+  DriveReply ReadBuffer(const std::uint8_t cdb[12], std::uint8_t direction, std::uint8_t* dataIn,
+                        std::uint32_t length);
+  DriveReply TakeProfile(const std::uint8_t* data, std::uint32_t length);
+  DriveReply Program(std::uint32_t size);
+  bool WriteFails(std::uint32_t block);
+
   FirmwareConfig config_;
   bool bricked_ = false;
   bool resetPending_ = false;
   std::uint8_t lastCommit_ = 0;
-  // Further state (staging buffer, received blocks, pass counters) belongs to
-  // the implementation.
-  struct State;
-  std::vector<std::uint8_t> vendorImage_;
-  std::vector<bool> vendorReceived_;
-  std::vector<std::uint8_t> staged_;
-  std::uint32_t stagedTop_ = 0;
+  int profileRow_ = -1;  // the drive's chip in the profile table, -1 unknown
+  // The download buffer: vendor blocks and staged buffer blocks land here,
+  // and programming copies from here into the flash. Allocated once.
+  std::vector<std::uint8_t> buffer_;
+  std::uint32_t bufferTop_ = 0;  // end of the highest byte received
+  bool vendorOpen_ = false;      // between F2 01 and F2 04
   bool profileAccepted_ = false;
-  std::vector<int> writeCount_;
+  std::vector<int> writeCount_;  // per block, for the fault counters
   std::vector<int> readCount_;
 };
 
-// Image format the simulated drive accepts: see DriveFirmware.cpp and the
-// README ("Simulated firmware images").
+// Image format the simulated drive accepts: see SimImage.h.
 
 }  // namespace tarvo::sim
