@@ -32,12 +32,24 @@ DriveReply Sense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq = 0) {
   reply.ascq = ascq;
   return reply;
 }
-DriveReply InvalidOpcode() { return Sense(0x05, 0x20); }
-DriveReply InvalidField() { return Sense(0x05, 0x24); }
-DriveReply InvalidParameter() { return Sense(0x05, 0x26); }
-DriveReply SequenceError() { return Sense(0x05, 0x2C); }
-DriveReply WriteError() { return Sense(0x03, 0x0C); }
-DriveReply InternalFailure() { return Sense(0x04, 0x44); }
+DriveReply InvalidOpcode() {
+  return Sense(0x05, 0x20);
+}
+DriveReply InvalidField() {
+  return Sense(0x05, 0x24);
+}
+DriveReply InvalidParameter() {
+  return Sense(0x05, 0x26);
+}
+DriveReply SequenceError() {
+  return Sense(0x05, 0x2C);
+}
+DriveReply WriteError() {
+  return Sense(0x03, 0x0C);
+}
+DriveReply InternalFailure() {
+  return Sense(0x04, 0x44);
+}
 
 DriveReply Done(std::uint32_t transferred) {
   DriveReply reply;
@@ -45,11 +57,15 @@ DriveReply Done(std::uint32_t transferred) {
   return reply;
 }
 
-std::uint32_t Be16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+std::uint32_t Be16(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 8) | p[1];
+}
 std::uint32_t Be24(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
 }
-std::uint32_t Be32(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 24) | Be24(p + 1); }
+std::uint32_t Be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | Be24(p + 1);
+}
 
 int ProfileRowOf(const std::uint8_t id[4]) {
   for (int row = 0; row < kFlashProfileRows; ++row) {
@@ -99,7 +115,9 @@ DriveReply DriveFirmware::Execute(const std::uint8_t cdb[12], std::uint8_t direc
   }
 }
 
-bool DriveFirmware::TakeReset() { return std::exchange(resetPending_, false); }
+bool DriveFirmware::TakeReset() {
+  return std::exchange(resetPending_, false);
+}
 
 // F2 01 opens a download, F2 03 takes a checksummed block at an address,
 // F2 04 programs the flash with the given number of bytes from the buffer.

@@ -32,8 +32,8 @@ struct FirmwareFaults {
 };
 
 struct FirmwareConfig {
-  std::string revision;                // revision of the firmware in flash
-  std::vector<std::uint8_t> flash;     // current flash contents (may be empty)
+  std::string revision;             // revision of the firmware in flash
+  std::vector<std::uint8_t> flash;  // current flash contents (may be empty)
   std::uint8_t flashId[4] = {0, 0, 0, 0};
   FirmwareFaults faults;
 };

@@ -28,8 +28,8 @@ void PutBigEndian(std::uint8_t* at, std::uint32_t value) {
 }
 
 std::uint32_t GetBigEndian(const std::uint8_t* at) {
-  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
-         (std::uint32_t{at[2]} << 8) | at[3];
+  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) |
+         at[3];
 }
 
 // The CRC of the image with its CRC field counted as four zero bytes.

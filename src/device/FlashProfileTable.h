@@ -45,7 +45,8 @@ inline constexpr std::uint8_t kFlashProfileTable[kFlashProfileRows][6] = {
 
 // Consecutive rows with the same group share one blob.
 inline constexpr std::uint32_t kProfileGroupTable[kFlashProfileRows] = {
-    0, 1, 2, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 19, 19, 20, 21, 22,
+    0,  1,  2,  2,  3,  4,  5,  6,  6,  7,  8,  9,  10, 11,
+    12, 13, 14, 15, 16, 17, 18, 19, 19, 19, 19, 20, 21, 22,
 };
 
 constexpr std::uint16_t ProfileRowLength(int row) {
@@ -63,10 +64,12 @@ constexpr std::uint32_t ProfileBlobOffset(int row) {
   return offset;
 }
 
-// The two oldest chips take a 4-byte header (the identification alone) at
+// The chips of rows 0 and 1 take a 4-byte header (the identification alone) at
 // buffer offset 0x80000 with control 0x00; all others a 6-byte header (the
 // identification and the length) at offset 0 with control 0x7F.
-constexpr std::uint32_t ProfileHeaderSize(int row) { return row < 2 ? 4 : 6; }
+constexpr std::uint32_t ProfileHeaderSize(int row) {
+  return row < 2 ? 4 : 6;
+}
 
 static_assert(ProfileBlobOffset(kFlashProfileRows - 1) + ProfileRowLength(kFlashProfileRows - 1) ==
                   kProfileBlobAreaSize,

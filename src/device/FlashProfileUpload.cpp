@@ -14,7 +14,9 @@ constexpr std::uint8_t kProfileControl = 0x7F;
 
 // The drives with the chips of rows 2 to 4 take their profile as exactly the
 // blob's length, header included: the blob's last bytes stay behind.
-bool SendsBlobLengthOnly(int row) { return row >= 2 && row <= 4; }
+bool SendsBlobLengthOnly(int row) {
+  return row >= 2 && row <= 4;
+}
 }  // namespace
 
 bool AtapiDevice::UploadFlashProfile() {
