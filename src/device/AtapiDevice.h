@@ -27,8 +27,8 @@ inline constexpr std::uint32_t kDefaultTimeoutSeconds = 108000;
 
 class AtapiDevice {
  public:
-  AtapiDevice();                      // scans for drives
-  explicit AtapiDevice(bool scan);    // scans only when asked
+  AtapiDevice();                    // scans for drives
+  explicit AtapiDevice(bool scan);  // scans only when asked
   ~AtapiDevice();
   AtapiDevice(const AtapiDevice&) = delete;
   AtapiDevice& operator=(const AtapiDevice&) = delete;
@@ -126,6 +126,15 @@ class AtapiDevice {
   void Construct(bool scan);
   bool ExecutePassThrough(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
   bool ExecuteAspi(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
+  // True when a command would reach a drive: a handle is open (pass-through)
+  // or an address is selected and the ASPI manager is loaded.
+  bool DriveSelected() const;
+  bool UsesPassThrough() const { return osInfo.IsNT() != 0 && useAspi == 0; }
+  // The data phase fits the buffers: at most 65,536 bytes, and a buffer exists.
+  bool DataPhaseFits(Direction direction, std::uint32_t length) const;
+  std::uint8_t* DataBuffer(Direction direction, std::uint32_t length) const;
+  // Records a command that was refused before it reached the drive.
+  bool RefuseCommand(const std::uint8_t cdb[12]);
   void EnumeratePassThrough();
   void EnumerateAspi();
   void SortDrives();

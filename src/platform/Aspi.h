@@ -2,6 +2,7 @@
 // The ASPI manager is a library loaded at run time ("WNASPI32").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tarvo::platform {
@@ -77,9 +78,12 @@ struct SrbExecScsiCmd {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(SrbHaInquiry) == 58);
+static_assert(sizeof(SrbHaInquiry) == 60);
 static_assert(sizeof(SrbGetDevType) == 12);
-static_assert(sizeof(SrbExecScsiCmd) == 64 + 2 * sizeof(void*));  // 80 with 32-bit pointers
+// 80 bytes with 32-bit pointers: 72 bytes of fields and two pointers.
+static_assert(sizeof(SrbExecScsiCmd) == 72 + 2 * sizeof(void*));
+static_assert(offsetof(SrbExecScsiCmd, SRB_BufPointer) == 16);
+static_assert(offsetof(SrbExecScsiCmd, CDBByte) == 40 + 2 * sizeof(void*));
 
 using GetASPI32SupportInfoFn = std::uint32_t (*)();
 using SendASPI32CommandFn = std::uint32_t (*)(void* srb);

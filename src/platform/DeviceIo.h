@@ -62,12 +62,30 @@ struct ScsiPassThroughDirect {
 };
 
 // The request as it is sent: the structure, a filler and the sense buffer
-// (80 bytes where pointers are 32 bits wide).
+// (80 bytes where pointers are 32 bits wide). SenseInfoOffset holds the offset
+// of `sense` from the start of the request.
 struct SptdRequest {
   ScsiPassThroughDirect spt;
   std::uint32_t filler;
   std::uint8_t sense[32];
 };
+
+// The published layouts: the pointer member makes the structure 44 bytes with
+// 32-bit pointers and 56 with 64-bit ones (4 bytes of padding before it and 4
+// at the end).
+#if UINTPTR_MAX == 0xFFFFFFFFu
+static_assert(sizeof(ScsiPassThroughDirect) == 44);
+static_assert(offsetof(ScsiPassThroughDirect, DataBuffer) == 20);
+static_assert(offsetof(SptdRequest, sense) == 48);
+static_assert(sizeof(SptdRequest) == 80);
+#else
+static_assert(sizeof(ScsiPassThroughDirect) == 56);
+static_assert(offsetof(ScsiPassThroughDirect, DataBuffer) == 24);
+static_assert(offsetof(ScsiPassThroughDirect, SenseInfoOffset) == 32);
+static_assert(offsetof(SptdRequest, sense) == 60);
+static_assert(sizeof(SptdRequest) == 96);
+#endif
+inline constexpr std::uint32_t kSptdSenseOffset = offsetof(SptdRequest, sense);
 
 // The published SCSI address record.
 struct ScsiAddress {
@@ -83,8 +101,9 @@ class DeviceBackend {
  public:
   virtual ~DeviceBackend() = default;
   // Drive-root list: zero-terminated roots, then an empty string. Returns the
-  // size needed (without the final zero) when the buffer is too small or null,
-  // else the number of characters written without the final zero; 0 on failure.
+  // buffer size needed (with the final zero) when the buffer is too small or
+  // null, else the number of characters written without the final zero; 0 on
+  // failure or when there is no root.
   virtual std::uint32_t GetLogicalDriveStrings(std::uint32_t bufferLength, char* buffer) = 0;
   virtual std::uint32_t GetDriveType(const char* root) = 0;
   // Opens the drive device of a root read-write, shared. On failure returns
@@ -92,14 +111,19 @@ class DeviceBackend {
   virtual DeviceHandle OpenDriveDevice(const char* root, std::uint32_t* error) = 0;
   virtual void CloseDevice(DeviceHandle handle) = 0;
   // One pass-through command; blocks until the drive has finished. Fills
-  // ScsiStatus, DataTransferLength and the sense bytes at SenseInfoOffset.
+  // ScsiStatus, DataTransferLength and the sense bytes at SenseInfoOffset
+  // (at most SenseInfoLength of them). False when the request failed in the
+  // transport; a drive that ends the command with sense data is a success of
+  // the call with ScsiStatus 2.
   virtual bool ScsiPassThrough(DeviceHandle handle, SptdRequest* request) = 0;
+  // False when the query is not supported for the device.
   virtual bool GetScsiAddress(DeviceHandle handle, ScsiAddress* address) = 0;
 };
 
 // The backend in use. The real program installs the Linux backend at start,
-// the simulator its virtual drives; without one every call fails.
-void SetDeviceBackend(DeviceBackend* backend);
+// the simulator its virtual drives; without one there is no drive root and
+// every call fails.
+void SetDeviceBackend(DeviceBackend* backend);  // nullptr: back to none
 DeviceBackend& Devices();
 
 }  // namespace tarvo::platform

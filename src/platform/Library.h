@@ -1,16 +1,25 @@
 // Loading a library at run time and looking up its entry points.
 #pragma once
 
-#include <cstdint>
+#include <string>
 
 namespace tarvo::platform {
 
 using LibraryHandle = void*;
 
-// `name` is the platform-neutral library name ("WNASPI32"); the backend maps it
-// to the file name of the platform (libwnaspi32.so on the library path here).
+// `name` is the platform-neutral library name ("WNASPI32"); it maps to the file
+// name of this platform, "lib" + the name in lower case + ".so", looked up on
+// the library path (LD_LIBRARY_PATH, then the system's folders).
 LibraryHandle LoadLibrary(const char* name);
 void* GetProcAddress(LibraryHandle library, const char* symbol);
 void FreeLibrary(LibraryHandle library);
+
+// Makes LoadLibrary look in this one folder instead of the library path, so
+// that the simulator and its tests pick the libraries they built (empty: back
+// to the library path).
+void SetLibrarySearchPath(const std::string& folder);
+
+// The file name a library name maps to ("WNASPI32" -> "libwnaspi32.so").
+std::string LibraryFileName(const char* name);
 
 }  // namespace tarvo::platform

@@ -1,0 +1,47 @@
+#include "platform/Library.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <mutex>
+
+namespace tarvo::platform {
+
+namespace {
+std::mutex g_mutex;
+std::string g_folder;
+}  // namespace
+
+std::string LibraryFileName(const char* name) {
+  std::string file = "lib";
+  for (const char* p = name; *p; ++p)
+    file += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  return file + ".so";
+}
+
+LibraryHandle LoadLibrary(const char* name) {
+  if (!name || !*name) return nullptr;
+  std::string file = LibraryFileName(name);
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    // A path with a slash bypasses the library path.
+    if (!g_folder.empty()) file = g_folder + "/" + file;
+  }
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* GetProcAddress(LibraryHandle library, const char* symbol) {
+  if (!library || !symbol) return nullptr;
+  return dlsym(library, symbol);
+}
+
+void FreeLibrary(LibraryHandle library) {
+  if (library) dlclose(library);
+}
+
+void SetLibrarySearchPath(const std::string& folder) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_folder = folder;
+}
+
+}  // namespace tarvo::platform
