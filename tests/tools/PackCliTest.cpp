@@ -1,0 +1,320 @@
+// Runs the real tarvo-pack and tarvo programs: refusals leave no output,
+// packages round-trip, and a packed tarvo reads its own block.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BlockLocator.h"
+#include "Sha256.h"
+#include "TempFolder.h"
+#include "package/PackageBlock.h"
+#include "package/ShippedPackage.h"
+
+namespace tarvo::pack {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PackCliTest : public ::testing::Test {
+ protected:
+  Result Exec(const std::string& program, const std::vector<std::string>& args) {
+    std::string command = Quote(program);
+    for (const std::string& a : args) command += " " + Quote(a);
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  }
+  Result Pack(const std::vector<std::string>& args) { return Exec(TARVO_PACK_EXE, args); }
+
+  // Writes package.json and packs the tarvo program with it.
+  Result PackTarvo(const std::string& json, const fs::path& output) {
+    folder.Write("package.json", json);
+    return Pack({"write", TARVO_EXE, (folder / "package.json").string(), output.string()});
+  }
+
+  test::TempFolder folder;
+};
+
+TEST_F(PackCliTest, TheTarvoProgramCarriesExactlyOneShippedBlock) {
+  const std::vector<std::uint8_t> program = test::ReadBytes(TARVO_EXE);
+  const std::vector<std::size_t> found = FindBlocks(program);
+  ASSERT_EQ(found.size(), 1u);
+  std::vector<std::uint8_t> shipped(kPackageBlockSize);
+  WriteShippedPackage(shipped.data());
+  EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), program.begin() + found[0]));
+  // The shipped package is usable as it is.
+  EXPECT_EQ(Exec(TARVO_EXE, {}).status, 0);
+}
+
+TEST_F(PackCliTest, RefusalsGiveOneErrorLineAndNoOutputFile) {
+  folder.WriteImage("4k.bin", 4096, 1);
+  folder.WriteImage("2k.bin", 2048, 1);
+  folder.WriteImage("odd.bin", 6144 + 100, 1);
+  folder.WriteImage("512k.bin", 524288, 1);
+  std::vector<std::uint8_t> shipped(kPackageBlockSize);
+  WriteShippedPackage(shipped.data());
+  std::vector<std::uint8_t> twice = shipped;
+  twice.insert(twice.end(), shipped.begin(), shipped.end());
+  folder.Write("twice.bin", twice);
+  const std::string four = R"({"file": "4k.bin", "new_fw": "A100"})";
+  struct Case {
+    const char* what;
+    std::string json;
+    std::string program;  // empty: the tarvo program
+    std::string message;
+  } cases[] = {
+      {"malformed JSON", "{\n \"title\": \"x\",\n}", "", "malformed JSON: parse error at line 3"},
+      {"five images",
+       R"({"images": [)" + four + "," + four + "," + four + "," + four + "," + four + "]}", "",
+       "more than four images"},
+      {"outside the area",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 2095104}]})", "",
+       "leave the 2 MiB image area"},
+      {"overlap",
+       R"({"images": [{"file": "512k.bin", "new_fw": "A100"}, {"file": "4k.bin", "new_fw": "A100", "start": 4096}]})",
+       "", "overlap"},
+      {"shorter than two spans", R"({"images": [{"file": "2k.bin", "new_fw": "A100"}]})", "",
+       "shorter than 4096 bytes"},
+      {"not whole 2 KB blocks", R"({"images": [{"file": "odd.bin", "new_fw": "A100"}]})", "",
+       "not a multiple of 2048 bytes"},
+      {"NEW_FW of three", R"({"images": [{"file": "4k.bin", "new_fw": "A10"}]})", "",
+       "NEW_FW must be exactly four characters"},
+      {"text too long", R"({"date": "2004/06/18 12:00"})", "", "date: "},
+      {"rule field too long",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "rules": [{"product": "CD-RW  QMZ418T   X"}]}]})",
+       "", "images[0].rules[0].product"},
+      {"program without block", "{}", TARVO_PACK_EXE, "holds no package block"},
+      {"program with two blocks", "{}", (folder / "twice.bin").string(), "holds 2 package blocks"},
+      {"unreadable image", R"({"images": [{"file": "gone.bin", "new_fw": "A100"}]})", "",
+       "cannot read"},
+  };
+  for (const Case& c : cases) {
+    const fs::path output = folder / "out.exe";
+    folder.Write("package.json", c.json);
+    const Result run = Pack({"write", c.program.empty() ? TARVO_EXE : c.program,
+                             (folder / "package.json").string(), output.string()});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+    EXPECT_FALSE(fs::exists(output)) << c.what;
+    // Nor is a temporary file left beside it.
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find("out.exe"), std::string::npos) << c.what;
+    }
+  }
+
+  const Result missing =
+      Pack({"write", TARVO_EXE, (folder / "none.json").string(), (folder / "out.exe").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists(folder / "out.exe"));
+
+  const Result bare =
+      Pack({"write", "--block", (folder / "none.json").string(), (folder / "out.bin").string()});
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_FALSE(fs::exists(folder / "out.bin"));
+}
+
+TEST_F(PackCliTest, WriteThenExtractGivesTheImagesBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> sizes;
+  } cases[] = {
+      {"one of 128 KiB", {131072}},
+      {"one of 512 KiB", {524288}},
+      {"two", {524288, 131072}},
+      {"four filling the area", {524288, 524288, 524288, 524288}},
+  };
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    nlohmann::json images = nlohmann::json::array();
+    std::vector<fs::path> files;
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      const std::string name = "fw" + std::to_string(i + 1) + ".bin";
+      files.push_back(folder.WriteImage(name, c.sizes[i], seed++));
+      images.push_back({{"file", name}, {"new_fw", "B" + std::to_string(i + 1) + "ZZ"}});
+    }
+    const fs::path packed = folder / "tarvo";
+    const Result write = PackTarvo(nlohmann::json{{"images", images}}.dump(), packed);
+    ASSERT_EQ(write.status, 0) << c.what << ": " << write.err;
+    EXPECT_EQ(fs::status(packed).permissions(), fs::status(TARVO_EXE).permissions()) << c.what;
+    EXPECT_EQ(fs::file_size(packed), fs::file_size(TARVO_EXE)) << c.what;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const fs::path out = folder / "extracted.bin";
+      const Result extract =
+          Pack({"extract", packed.string(), std::to_string(i + 1), out.string()});
+      ASSERT_EQ(extract.status, 0) << c.what << ": " << extract.err;
+      EXPECT_TRUE(test::ReadBytes(out) == test::ReadBytes(files[i]))
+          << c.what << " image " << i + 1;
+    }
+    // The packed program reads, checks and restores its own package.
+    const Result tarvo = Exec(packed.string(), {});
+    EXPECT_EQ(tarvo.status, 0) << c.what << ": " << tarvo.err;
+  }
+}
+
+TEST_F(PackCliTest, InspectJsonReportsTheGivenSettingsAndRules) {
+  folder.WriteImage("fw1.bin", 524288, 7);
+  folder.WriteImage("fw2.bin", 131072, 8);
+  const fs::path packed = folder / "tarvo";
+  const Result write = PackTarvo(R"({
+    "title": "Flash Program for ORVA DVD-RW QMZ520", "model": "ORVA DVD-RW QMZ520",
+    "settings": {"VISUAL_STYLE": "1", "LANGUAGE": 2, "N2OMESSAGE": "0", "WARNING": "A",
+                 "AUTOMODE": "1"},
+    "images": [{"file": "fw1.bin", "new_fw": "B1ZZ",
+                "rules": [{"low": "B100", "high": "B1ZZ", "vendor": "ORVA    ",
+                           "product": "CD-RW  QMZ418T  "}]},
+               {"file": "fw2.bin", "new_fw": "C2AA", "start": 1048576}]})",
+                                 packed);
+  ASSERT_EQ(write.status, 0) << write.err;
+  const Result inspect = Pack({"inspect", packed.string(), "--json"});
+  ASSERT_EQ(inspect.status, 0) << inspect.err;
+  const nlohmann::json report = nlohmann::json::parse(inspect.out);
+
+  EXPECT_EQ(report["title"], "Flash Program for ORVA DVD-RW QMZ520");
+  EXPECT_EQ(report["model"], "ORVA DVD-RW QMZ520");
+  EXPECT_EQ(report["date"], "2004/06/18");  // left out: shipped
+  const nlohmann::json settings = {{"VISUAL_STYLE", 1}, {"LANGUAGE", 2},    {"N2OMESSAGE", 0},
+                                   {"CHKDISC", 1},      {"BOOTCODE", 0},    {"REBOOT", 1},
+                                   {"AUTOMODE", 1},     {"CLOSEAP", 0},     {"WARNING", 0},
+                                   {"NBWARNING", 0},    {"HOW_MANY_BIN", 2}};
+  EXPECT_EQ(report["settings"], settings);
+  ASSERT_EQ(report["images"].size(), 2u);
+  const nlohmann::json& one = report["images"][0];
+  EXPECT_EQ(one["index"], 1);
+  EXPECT_EQ(one["start"], 0);
+  EXPECT_EQ(one["size"], 524288);
+  EXPECT_EQ(one["new_fw"], "B1ZZ");
+  const std::vector<std::uint8_t> fw1 = test::ReadBytes(folder / "fw1.bin");
+  EXPECT_EQ(one["sha256"], Sha256Hex(fw1.data(), fw1.size()));
+  ASSERT_EQ(one["rules"].size(), 8u);
+  EXPECT_EQ(one["rules"][0], (nlohmann::json{{"low", "B100"},
+                                             {"high", "B1ZZ"},
+                                             {"vendor", "ORVA    "},
+                                             {"product", "CD-RW  QMZ418T  "},
+                                             {"placeholder", false}}));
+  for (int k = 1; k < 8; ++k) EXPECT_EQ(one["rules"][k]["placeholder"], true) << k;
+  const nlohmann::json& two = report["images"][1];
+  EXPECT_EQ(two["start"], 1048576);
+  EXPECT_EQ(two["size"], 131072);
+  EXPECT_EQ(two["new_fw"], "C2AA");
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(two["rules"][k]["placeholder"], true) << k;
+
+  const Result text = Pack({"inspect", packed.string()});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("rule 1: low \"B100\", high \"B1ZZ\""), std::string::npos) << text.out;
+}
+
+TEST_F(PackCliTest, BareBlocksAndUnusablePackages) {
+  folder.WriteImage("fw.bin", 131072, 3);
+  folder.Write("package.json", R"({"images": [{"file": "fw.bin", "new_fw": "B1ZZ"},
+                                              {"file": "fw.bin", "new_fw": "B2ZZ"}]})");
+  const fs::path bare = folder / "block.bin";
+  ASSERT_EQ(Pack({"write", "--block", (folder / "package.json").string(), bare.string()}).status,
+            0);
+  EXPECT_EQ(fs::file_size(bare), kPackageBlockSize);
+  const Result extract = Pack({"extract", bare.string(), "2", (folder / "two.bin").string()});
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  EXPECT_TRUE(test::ReadBytes(folder / "two.bin") == test::ReadBytes(folder / "fw.bin"));
+
+  // No image 3: refused, nothing written.
+  const Result none = Pack({"extract", bare.string(), "3", (folder / "three.bin").string()});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("there is no image 3"), std::string::npos) << none.err;
+  EXPECT_FALSE(fs::exists(folder / "three.bin"));
+
+  // Image 2 moved onto image 1 by hand: inspect says why, extract refuses.
+  std::vector<std::uint8_t> block = test::ReadBytes(bare);
+  WriteTenDigits(block.data() + BinStartDigitsOffset(2), 65536);
+  folder.Write("broken.bin", block);
+  const Result inspect = Pack({"inspect", (folder / "broken.bin").string(), "--json"});
+  EXPECT_EQ(inspect.status, 1);
+  const nlohmann::json report = nlohmann::json::parse(inspect.out);
+  EXPECT_EQ(report["usable"], false);
+  EXPECT_EQ(report["problem"], "image 2 overlaps image 1");
+  EXPECT_TRUE(report["images"][0]["sha256"].is_null());
+  const Result refused =
+      Pack({"extract", (folder / "broken.bin").string(), "1", (folder / "one.bin").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("image 2 overlaps image 1"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(folder / "one.bin"));
+}
+
+TEST_F(PackCliTest, TarvoReportsAnUnusableOrEmptyPackageInOneLine) {
+  folder.WriteImage("fw.bin", 131072, 4);
+  const fs::path packed = folder / "tarvo";
+  ASSERT_EQ(PackTarvo(R"({"images": [{"file": "fw.bin", "new_fw": "B1ZZ"},
+                                     {"file": "fw.bin", "new_fw": "B2ZZ"}]})",
+                      packed)
+                .status,
+            0);
+  std::vector<std::uint8_t> program = test::ReadBytes(packed);
+  const std::size_t at = LocateBlock(program, "tarvo");
+  WriteTenDigits(program.data() + at + BinSizeDigitsOffset(2), 2097152);
+  const fs::path broken = folder.Write("broken", program);
+  fs::permissions(broken, fs::status(packed).permissions());
+  const Result bad = Exec(broken.string(), {});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "Unusable update package: image 2 lies outside the 2 MiB image area\n");
+
+  const fs::path empty = folder / "empty";
+  ASSERT_EQ(PackTarvo(R"({"images": []})", empty).status, 0);
+  const Result none = Exec(empty.string(), {});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "No F/W in executable !\n");
+}
+
+TEST_F(PackCliTest, TheExamplePackageBuilds) {
+  const fs::path out = folder / "example";
+  ASSERT_EQ(
+      Exec("bash", {std::string(TARVO_EXAMPLES_DIR) + "/make-example.sh", out.string()}).status, 0);
+  EXPECT_EQ(fs::file_size(out / "fw1.bin"), 524288u);
+  const fs::path packed = out / "tarvo";
+  ASSERT_EQ(Pack({"write", TARVO_EXE, (out / "package.json").string(), packed.string()}).status, 0);
+  const Result inspect = Pack({"inspect", packed.string(), "--json"});
+  ASSERT_EQ(inspect.status, 0) << inspect.err;
+  const nlohmann::json report = nlohmann::json::parse(inspect.out);
+  EXPECT_EQ(report["images"][0]["rules"][1]["low"], "7Q2C");
+  EXPECT_EQ(Exec(packed.string(), {}).status, 0);
+}
+
+TEST_F(PackCliTest, WrongUsageExitsWithTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"pack"}, {"write", "a"}, {"extract", "a", "x", "b"}}) {
+    const Result run = Pack(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage: tarvo-pack"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::pack

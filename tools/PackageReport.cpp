@@ -1,0 +1,143 @@
+#include "PackageReport.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "PackError.h"
+#include "Sha256.h"
+#include "package/ConstraintRule.h"
+#include "package/PackageBlock.h"
+#include "package/PackageCheck.h"
+#include "package/PackageSettings.h"
+#include "package/RestoreImages.h"
+
+namespace tarvo::pack {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::vector<std::uint8_t> Copy(const std::uint8_t* block) {
+  return std::vector<std::uint8_t>(block, block + kPackageBlockSize);
+}
+
+json SettingsReport(const PackageSettings& s) {
+  return json{{"VISUAL_STYLE", s.VISUAL_STYLE}, {"LANGUAGE", s.LANGUAGE},
+              {"N2OMESSAGE", s.N2OMESSAGE},     {"CHKDISC", s.CHKDISC},
+              {"BOOTCODE", s.BOOTCODE},         {"REBOOT", s.REBOOT},
+              {"AUTOMODE", s.AUTOMODE},         {"CLOSEAP", s.CLOSEAP},
+              {"WARNING", s.WARNING},           {"NBWARNING", s.NBWARNING},
+              {"HOW_MANY_BIN", s.HOW_MANY_BIN}};
+}
+
+json RulesReport(const PackageBlock& block, int group) {
+  json rules = json::array();
+  for (int k = 1; k <= kRulesPerGroup; ++k) {
+    const ConstraintRuleTexts r = ReadConstraintRule(block, group, k);
+    rules.push_back({{"low", r.revisionLow},
+                     {"high", r.revisionHigh},
+                     {"vendor", r.vendor},
+                     {"product", r.product},
+                     {"placeholder", IsPlaceholderRule(r)}});
+  }
+  return rules;
+}
+
+std::string Quoted(const json& text) {
+  return text.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+json ReportPackage(const std::uint8_t* original) {
+  std::vector<std::uint8_t> copy = Copy(original);
+  PackageBlock block(copy.data());
+  const PackageSettings settings = ReadSettings(block);
+  const PackageCheckResult check = CheckPackage(block, settings);
+  const bool restored = RestoreImages(block, settings);
+
+  json report{{"programmer", block.Text(kProgrammerTagOffset, kProgrammerTagWidth)},
+              {"tool_version", block.Text(kToolVersionOffset, kToolVersionWidth)},
+              {"phone", block.Text(kPhoneOffset, kPhoneWidth)},
+              {"title", block.WindowTitle()},
+              {"date", block.Text(kDateOffset, kDateWidth)},
+              {"reserved", block.Text(kReservedTextOffset, kReservedTextWidth)},
+              {"model", block.ModelText()},
+              {"settings", SettingsReport(settings)},
+              {"usable", check.Ok()}};
+  if (!check.Ok()) report["problem"] = DescribePackageProblem(check);
+
+  // The groups the constraint check consults: one per image, at most four.
+  const int count = settings.HOW_MANY_BIN < kMaxImages ? settings.HOW_MANY_BIN : kMaxImages;
+  json images = json::array();
+  for (int n = 1; n <= count; ++n) {
+    json image{{"index", n},
+               {"start", block.BinStart(n)},
+               {"size", block.BinSize(n)},
+               {"new_fw", block.NewFw(n)},
+               {"sha256", nullptr},
+               {"rules", RulesReport(block, n)}};
+    if (restored) {
+      image["sha256"] = Sha256Hex(block.ImageArea() + block.BinStart(n),
+                                  static_cast<std::size_t>(block.BinSize(n)));
+    }
+    images.push_back(std::move(image));
+  }
+  report["images"] = std::move(images);
+  return report;
+}
+
+std::string FormatReport(const json& report) {
+  std::ostringstream out;
+  const char* const texts[][2] = {{"programmer", "Programmer tag"},
+                                  {"tool_version", "Tool version"},
+                                  {"phone", "Telephone"},
+                                  {"title", "Window title"},
+                                  {"date", "Date"},
+                                  {"reserved", "Reserved"},
+                                  {"model", "Model"}};
+  for (const auto& t : texts) out << t[1] << ": " << Quoted(report[t[0]]) << "\n";
+  out << "Settings:";
+  for (const auto& [key, value] : report["settings"].items()) out << " " << key << "=" << value;
+  out << "\n";
+  if (report["usable"].get<bool>()) {
+    out << "Usable: yes\n";
+  } else {
+    out << "Usable: no, " << report["problem"].get<std::string>() << "\n";
+  }
+  for (const json& image : report["images"]) {
+    out << "Image " << image["index"] << ": start " << image["start"] << ", size " << image["size"]
+        << ", NEW_FW " << Quoted(image["new_fw"]) << ", SHA-256 "
+        << (image["sha256"].is_null() ? "(not restored)" : image["sha256"].get<std::string>())
+        << "\n";
+    int k = 1;
+    for (const json& rule : image["rules"]) {
+      out << "  rule " << k++ << ": ";
+      if (rule["placeholder"].get<bool>()) {
+        out << "placeholder\n";
+        continue;
+      }
+      out << "low " << Quoted(rule["low"]) << ", high " << Quoted(rule["high"]) << ", vendor "
+          << Quoted(rule["vendor"]) << ", product " << Quoted(rule["product"]) << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::vector<std::uint8_t> ExtractImage(const std::uint8_t* original, int n) {
+  std::vector<std::uint8_t> copy = Copy(original);
+  PackageBlock block(copy.data());
+  const PackageSettings settings = ReadSettings(block);
+  if (n < 1 || n > settings.HOW_MANY_BIN || n > kMaxImages) {
+    throw PackError("there is no image " + std::to_string(n) + "; the package holds " +
+                    std::to_string(settings.HOW_MANY_BIN));
+  }
+  const PackageCheckResult check = CheckPackage(block, settings);
+  if (!check.Ok() || !RestoreImages(block, settings)) {
+    throw PackError("the package is unusable: " + DescribePackageProblem(check));
+  }
+  const std::uint8_t* image = block.ImageArea() + block.BinStart(n);
+  return std::vector<std::uint8_t>(image, image + block.BinSize(n));
+}
+
+}  // namespace tarvo::pack
