@@ -35,7 +35,27 @@ TEST(PackageLayout, SizeAndOffsetsArePinned) {
     EXPECT_EQ(f.offset, f.expectedOffset) << f.name;
     EXPECT_EQ(f.width, f.expectedWidth) << f.name;
   }
+  EXPECT_EQ(kConstraintMarker, "FW_CONSTRAINTS=");
+  EXPECT_EQ(kConstraintMarkerSize, 16u);
   EXPECT_EQ(kConstraintRulesOffset, 0x0EEu);
+  EXPECT_EQ(kRuleSize, 48u);
+  EXPECT_EQ(kRulesPerGroup, 8);
+  EXPECT_EQ(kConstraintGroupSize, 384u);
+  struct Rule {
+    const char* name;
+    RuleField field;
+    std::size_t offset, width, used;
+  } ruleFields[] = {
+      {"revisionLow", kRuleRevisionLow, 0, 8, 4},
+      {"revisionHigh", kRuleRevisionHigh, 8, 8, 4},
+      {"vendor", kRuleVendor, 16, 12, 8},
+      {"product", kRuleProduct, 28, 20, 16},
+  };
+  for (const Rule& r : ruleFields) {
+    EXPECT_EQ(r.field.offset, r.offset) << r.name;
+    EXPECT_EQ(r.field.width, r.width) << r.name;
+    EXPECT_EQ(r.field.used, r.used) << r.name;
+  }
   EXPECT_EQ(RuleOffset(1, 1), 0x0EEu);
   EXPECT_EQ(RuleOffset(1, 8), 0x0EEu + 7 * 48);
   EXPECT_EQ(RuleOffset(4, 8), 0x0EEu + 3 * 384 + 7 * 48);
