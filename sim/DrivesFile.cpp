@@ -1,0 +1,259 @@
+#include "DrivesFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace tarvo::sim {
+
+namespace {
+
+using nlohmann::json;
+
+class Reader {
+ public:
+  explicit Reader(std::string origin) : origin_(std::move(origin)) {}
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw DrivesFileError(origin_ + ": " + where + ": " + what);
+  }
+
+  void OnlyKeys(const json& object, const std::string& where,
+                const std::set<std::string>& allowed) const {
+    if (!object.is_object()) Fail(where, "expected an object");
+    for (const auto& [key, value] : object.items())
+      if (!allowed.count(key)) Fail(where, "unknown key \"" + key + "\"");
+  }
+
+  std::string Text(const json& v, const std::string& where) const {
+    if (!v.is_string()) Fail(where, "expected a text");
+    return v.get<std::string>();
+  }
+
+  bool Flag(const json& v, const std::string& where) const {
+    if (!v.is_boolean()) Fail(where, "expected true or false");
+    return v.get<bool>();
+  }
+
+  long long Integer(const json& v, const std::string& where, long long lo, long long hi) const {
+    if (!v.is_number_integer()) Fail(where, "expected a whole number");
+    long long n = v.get<long long>();
+    if (n < lo || n > hi)
+      Fail(where, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
+    return n;
+  }
+
+  double Number(const json& v, const std::string& where) const {
+    if (!v.is_number() || v.get<double>() < 0) Fail(where, "expected a number of at least 0");
+    return v.get<double>();
+  }
+
+  // "BF D8 00 05" or "12": hexadecimal bytes separated by blanks.
+  std::vector<std::uint8_t> HexBytes(const json& v, const std::string& where) const {
+    std::istringstream in(Text(v, where));
+    std::vector<std::uint8_t> bytes;
+    std::string word;
+    while (in >> word) {
+      std::size_t used = 0;
+      unsigned long b = 0;
+      try {
+        b = std::stoul(word, &used, 16);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != word.size() || b > 0xFF)
+        Fail(where, "\"" + word + "\" is not a hexadecimal byte");
+      bytes.push_back(static_cast<std::uint8_t>(b));
+    }
+    return bytes;
+  }
+
+  std::vector<std::uint8_t> Opcodes(const json& v, const std::string& where) const {
+    if (!v.is_array()) Fail(where, "expected a list of opcodes such as [\"12\", \"DF\"]");
+    std::vector<std::uint8_t> ops;
+    for (const auto& item : v) {
+      auto b = HexBytes(item, where);
+      if (b.size() != 1) Fail(where, "each opcode is one hexadecimal byte");
+      ops.push_back(b[0]);
+    }
+    return ops;
+  }
+
+  std::uint32_t DriveType(const json& v, const std::string& where) const {
+    static const std::pair<const char*, std::uint32_t> kTypes[] = {
+        {"unknown", platform::kDriveUnknown},     {"no_root_dir", platform::kDriveNoRootDir},
+        {"removable", platform::kDriveRemovable}, {"fixed", platform::kDriveFixed},
+        {"remote", platform::kDriveRemote},       {"cdrom", platform::kDriveCdrom},
+        {"ramdisk", platform::kDriveRamdisk}};
+    std::string name = Text(v, where);
+    for (const auto& [n, t] : kTypes)
+      if (name == n) return t;
+    Fail(where, "unknown drive type \"" + name + "\"");
+  }
+
+  std::array<int, 4> Address(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.size() != 4) Fail(where, "expected [adapter, path, target, lun]");
+    std::array<int, 4> a{};
+    for (int i = 0; i < 4; ++i) a[i] = static_cast<int>(Integer(v[i], where, 0, 255));
+    return a;
+  }
+
+  void BlockFault(const json& v, const std::string& where, int* block, int* passes) const {
+    OnlyKeys(v, where, {"block", "passes"});
+    *block = static_cast<int>(Integer(v.value("block", json(0)), where + ".block", 0, 1 << 20));
+    *passes = static_cast<int>(Integer(v.value("passes", json(1)), where + ".passes", 0, 1000));
+  }
+
+  void Faults(const json& f, const std::string& where, DriveConfig& d) const {
+    OnlyKeys(
+        f, where,
+        {"open_error", "address_query", "inquiry_failures", "zero_flash_id", "transport_failure_on",
+         "slow_command_seconds", "slow_commands", "stop_answering_after", "write_fail",
+         "readback_mismatch", "reject_profile", "reject_commit"});
+    DriveFaults& x = d.faults;
+    for (const auto& [key, v] : f.items()) {
+      std::string at = where + "." + key;
+      if (key == "open_error") {
+        x.openError = static_cast<std::uint32_t>(Integer(v, at, 0, 0xFFFFFFFFll));
+      } else if (key == "address_query") {
+        std::string q = Text(v, at);
+        if (q == "ok")
+          x.addressQuery = AddressQuery::kOk;
+        else if (q == "fail")
+          x.addressQuery = AddressQuery::kFail;
+        else if (q == "empty")
+          x.addressQuery = AddressQuery::kEmpty;
+        else
+          Fail(at, "expected \"ok\", \"fail\" or \"empty\"");
+      } else if (key == "inquiry_failures") {
+        x.inquiryFailures = static_cast<int>(Integer(v, at, 0, 1 << 30));
+      } else if (key == "zero_flash_id") {
+        x.zeroFlashId = Flag(v, at);
+      } else if (key == "transport_failure_on") {
+        x.transportFailureOn = Opcodes(v, at);
+      } else if (key == "slow_command_seconds") {
+        x.slowCommandSeconds = Number(v, at);
+      } else if (key == "slow_commands") {
+        x.slowCommandOpcodes = Opcodes(v, at);
+      } else if (key == "stop_answering_after") {
+        x.stopAnsweringAfter = static_cast<int>(Integer(v, at, 0, 1 << 30));
+      } else if (key == "write_fail") {
+        BlockFault(v, at, &d.firmware.faults.writeFailBlock, &d.firmware.faults.writeFailPasses);
+      } else if (key == "readback_mismatch") {
+        BlockFault(v, at, &d.firmware.faults.readbackMismatchBlock,
+                   &d.firmware.faults.readbackMismatchPasses);
+      } else if (key == "reject_profile") {
+        d.firmware.faults.rejectProfile = Flag(v, at);
+      } else if (key == "reject_commit") {
+        d.firmware.faults.rejectCommit = Flag(v, at);
+      }
+    }
+  }
+
+  DriveConfig Drive(const json& e, const std::string& where) const {
+    DriveConfig d;
+    if (!e.is_object()) Fail(where, "expected an object");
+    if (e.contains("type")) d.type = DriveType(e["type"], where + ".type");
+    if (d.type != platform::kDriveCdrom) {
+      // Other roots are only names in the root list (and devices to ASPI).
+      OnlyKeys(e, where, {"root", "type", "address"});
+    } else {
+      OnlyKeys(e, where,
+               {"root", "type", "address", "vendor", "product", "revision", "vendor_info",
+                "flash_id", "tray", "medium", "locked", "ready_after_polls", "unit_attention",
+                "command_ms", "reset_seconds", "firmware_revision", "faults"});
+    }
+    for (const auto& [key, v] : e.items()) {
+      std::string at = where + "." + key;
+      if (key == "root") {
+        d.root = Text(v, at);
+        if (d.root.size() > 3) Fail(at, "a root has at most three characters, such as \"E:\\\\\"");
+      } else if (key == "address") {
+        d.address = Address(v, at);
+      } else if (key == "vendor") {
+        d.vendor = Text(v, at);
+      } else if (key == "product") {
+        d.product = Text(v, at);
+      } else if (key == "revision") {
+        d.revision = Text(v, at);
+      } else if (key == "vendor_info") {
+        d.vendorInfo = Text(v, at);
+      } else if (key == "flash_id") {
+        auto id = HexBytes(v, at);
+        if (id.size() != 4) Fail(at, "expected four hexadecimal bytes such as \"BF D8 00 05\"");
+        std::copy(id.begin(), id.end(), d.flashId.begin());
+      } else if (key == "tray") {
+        std::string t = Text(v, at);
+        if (t != "open" && t != "closed") Fail(at, "expected \"open\" or \"closed\"");
+        d.trayOpen = t == "open";
+      } else if (key == "medium") {
+        d.medium = Flag(v, at);
+      } else if (key == "locked") {
+        d.locked = Flag(v, at);
+      } else if (key == "ready_after_polls") {
+        d.readyAfterPolls = static_cast<int>(Integer(v, at, -1, 1 << 30));
+      } else if (key == "unit_attention") {
+        d.unitAttention = Flag(v, at);
+      } else if (key == "command_ms") {
+        d.commandMs = Number(v, at);
+      } else if (key == "reset_seconds") {
+        d.resetSeconds = Number(v, at);
+      } else if (key == "firmware_revision") {
+        d.firmware.revision = Text(v, at);
+      } else if (key == "faults") {
+        Faults(v, at, d);
+      }
+    }
+    if (d.type == platform::kDriveCdrom && d.firmware.revision.empty())
+      d.firmware.revision = d.revision;
+    return d;
+  }
+
+  BusConfig Bus(const json& doc) const {
+    OnlyKeys(doc, "top level", {"drives", "aspi"});
+    BusConfig bus;
+    if (!doc.contains("drives") || !doc["drives"].is_array()) Fail("drives", "expected a list");
+    const json& list = doc["drives"];
+    for (std::size_t i = 0; i < list.size(); ++i)
+      bus.drives.push_back(Drive(list[i], "drives[" + std::to_string(i) + "]"));
+    if (doc.contains("aspi")) {
+      const json& a = doc["aspi"];
+      OnlyKeys(a, "aspi", {"support_status", "adapters", "failing_adapter"});
+      if (a.contains("support_status"))
+        bus.aspi.supportStatus =
+            static_cast<std::uint8_t>(Integer(a["support_status"], "aspi.support_status", 0, 255));
+      if (a.contains("adapters"))
+        bus.aspi.adapters = static_cast<int>(Integer(a["adapters"], "aspi.adapters", 0, 255));
+      if (a.contains("failing_adapter"))
+        bus.aspi.failingAdapter =
+            static_cast<int>(Integer(a["failing_adapter"], "aspi.failing_adapter", 0, 255));
+    }
+    return bus;
+  }
+
+ private:
+  std::string origin_;
+};
+
+}  // namespace
+
+BusConfig ParseDrivesJson(const std::string& text, const std::string& origin) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw DrivesFileError(origin + ": " + e.what());
+  }
+  return Reader(origin).Bus(doc);
+}
+
+BusConfig ReadDrivesFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DrivesFileError(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseDrivesJson(text.str(), path);
+}
+
+}  // namespace tarvo::sim
