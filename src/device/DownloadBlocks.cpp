@@ -13,6 +13,7 @@ bool AtapiDevice::DownloadBlocks(const std::uint8_t* image, std::int32_t size) {
   // Only whole blocks: a tail shorter than a block would never be sent, yet
   // the closing command would still commit the full size as if it had been.
   if (image == nullptr || size <= 0 || size % kVendorBlockSize != 0) return false;
+  if (outBuffer == nullptr) return false;
 
   // Outcomes unexamined: a drive that did not enter download mode fails the
   // first block write anyway.

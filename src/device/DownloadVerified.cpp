@@ -24,7 +24,7 @@ bool WholeBlocks(const std::uint8_t* image, std::int32_t size) {
 }  // namespace
 
 bool AtapiDevice::DownloadVerified(const std::uint8_t* image, std::int32_t size, bool bootCode) {
-  if (!WholeBlocks(image, size)) return false;
+  if (!WholeBlocks(image, size) || inBuffer == nullptr || outBuffer == nullptr) return false;
 
   SetTimeout(kDownloadTimeoutSeconds);
   // Readiness, stop and profile are best effort: a drive that missed one of
@@ -40,7 +40,7 @@ bool AtapiDevice::DownloadVerified(const std::uint8_t* image, std::int32_t size,
 }
 
 bool AtapiDevice::WriteAndVerify(const std::uint8_t* image, std::int32_t size) {
-  if (!WholeBlocks(image, size)) return false;
+  if (!WholeBlocks(image, size) || inBuffer == nullptr || outBuffer == nullptr) return false;
 
   const std::int32_t blocks = size / kBufferBlockSize;
   for (int pass = 0; pass < kDownloadPasses; ++pass) {

@@ -20,6 +20,8 @@ bool SendsBlobLengthOnly(int row) {
 }  // namespace
 
 bool AtapiDevice::UploadFlashProfile() {
+  // Without its buffers the object reaches no drive at all.
+  if (inBuffer == nullptr || outBuffer == nullptr) return false;
   std::memset(outBuffer, 0, kProfileClearBytes);
   // The identification is read anew: the drive record's copy is from the scan.
   if (!ReadFlashId()) return false;
