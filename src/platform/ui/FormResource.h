@@ -51,25 +51,25 @@ struct BorderIcons {
 
 struct ControlResource {
   ControlKind kind = ControlKind::kLabel;
-  std::string_view name;
-  std::string_view parent;  // empty: the form itself
-  Rect bounds;              // relative to the parent's client area
-  std::string_view caption;
-  std::optional<Font> font;  // none: the form's font
+  std::string_view name{};
+  std::string_view parent{};  // empty: the form itself
+  Rect bounds{};              // relative to the parent's client area
+  std::string_view caption{};
+  std::optional<Font> font{};  // none: the form's font
   Alignment alignment = Alignment::kLeft;
   bool autoSize = true;  // labels
   bool wordWrap = false;
   bool visible = true;
   bool enabled = true;
-  std::string_view hint;  // tooltip
+  std::string_view hint{};  // tooltip
   bool showHint = false;
   int tabOrder = -1;  // -1: declared order
   // Bitmap buttons.
   ButtonKind buttonKind = ButtonKind::kCustom;
-  Picture glyph;  // empty: the kind's stock glyph
+  Picture glyph{};  // empty: the kind's stock glyph
   int numGlyphs = 1;
   // Pictures.
-  Picture picture;
+  Picture picture{};
   // Timers.
   int interval = 1000;
   bool timerEnabled = true;
@@ -87,26 +87,26 @@ struct ControlResource {
 };
 
 struct EventBinding {
-  std::string_view control;  // empty: the form's own event
+  std::string_view control{};  // empty: the form's own event
   EventKind event = EventKind::kClick;
-  std::string_view handler;  // name of the form class's member function
+  std::string_view handler{};  // name of the form class's member function
 };
 
 struct FormResource {
-  std::string_view className;  // "TUpdateCfm"
-  std::string_view name;       // form object name, "UpdateCfm"
-  std::string_view caption;
-  Size size;  // outer size, or client size when clientSize
+  std::string_view className{};  // "TUpdateCfm"
+  std::string_view name{};       // form object name, "UpdateCfm"
+  std::string_view caption{};
+  Size size{};  // outer size, or client size when clientSize
   bool clientSize = false;
-  Rect designedBounds;  // left and top used with FormPosition::kDesigned
+  Rect designedBounds{};  // left and top used with FormPosition::kDesigned
   FormPosition position = FormPosition::kDesigned;
   BorderStyle borderStyle = BorderStyle::kSizeable;
-  BorderIcons borderIcons;
+  BorderIcons borderIcons{};
   Color color = kButtonFace;
-  Font font;
-  Picture icon;
-  std::vector<ControlResource> controls;  // declared order; parents before children
-  std::vector<EventBinding> events;
+  Font font{};
+  Picture icon{};
+  std::vector<ControlResource> controls{};  // declared order; parents before children
+  std::vector<EventBinding> events{};
 };
 
 // Window frame convention shared by every front-end, so that client areas are

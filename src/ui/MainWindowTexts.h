@@ -1,0 +1,15 @@
+// The main window's texts for a language, set during its construction: for
+// Japanese the listed controls first change their fonts, then every language
+// sets the texts of Label1, lblUpdateMsg, lblTo, lblMsg, cmdUpdate and
+// cmdClose. Nothing else of the window changes with the language.
+#pragma once
+
+namespace tarvo::platform::ui {
+class Form;
+}
+
+namespace tarvo {
+
+void LocalizeMainWindow(platform::ui::Form& window, int language);
+
+}  // namespace tarvo
