@@ -49,7 +49,9 @@ class VirtualBus final : public platform::DeviceBackend {
   bool IsOpenHandle(platform::DeviceHandle handle) const;
   int BadCloses() const;  // closes of a handle that was not open
 
-  // Waits until every pending ASPI request has completed.
+  // Waits until every pending ASPI request has completed. A request still
+  // pending when its wait ended completes into the request record and buffer
+  // of its AtapiDevice: call this before such a device is destroyed.
   void WaitIdle();
 
   // The drive-letter platform's device calls.

@@ -1,5 +1,7 @@
 // The simulated ASPI manager's side of the virtual bus: which adapters and
 // devices answer, carrying out commands, and the completion threads.
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "VirtualBus.h"
@@ -37,10 +39,17 @@ void VirtualBus::RunAsync(void (*fn)(void*), void* arg) {
     }
   }
   ++pending_;
+  // The manager may be unloaded while its request is pending; its code must
+  // stay mapped until the completion has run.
+  void* library = nullptr;
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(fn), &info) && info.dli_fname)
+    library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   Worker& w = workers_.emplace_back();
   Worker* self = &w;
-  w.thread = platform::StartThread([this, fn, arg, self] {
+  w.thread = platform::StartThread([this, fn, arg, self, library] {
     fn(arg);
+    if (library) dlclose(library);
     std::lock_guard<std::mutex> done(asyncMutex_);
     self->done = true;
     --pending_;
