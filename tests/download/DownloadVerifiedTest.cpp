@@ -62,7 +62,8 @@ TEST_P(DownloadVerifiedTest, SendsThePassesAndLeavesTheDriveAsExpected) {
     EXPECT_EQ(commits, 0u);
   } else {
     ASSERT_EQ(commits, 1u);
-    const auto& last = Commands().back();
+    const auto commands = Commands();
+    const auto& last = commands.back();
     EXPECT_EQ(last.cdb,
               Cdb({0x3B, 0x05, 0x01, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(c.commit), 0, 0}));
     EXPECT_EQ(last.direction, 2);
