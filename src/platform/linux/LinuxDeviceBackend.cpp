@@ -132,14 +132,17 @@ DeviceHandle LinuxDeviceBackend::OpenDriveDevice(const char* root, std::uint32_t
   };
   int n = NumberOf(root);
   if (n < 0) return fail(kErrorFileNotFound);
-  // Without CAP_SYS_RAWIO the kernel would refuse the download commands later;
-  // refuse now, as the drive-letter platform refuses a user without rights.
-  if (!mayUseRawIo_()) return fail(kErrorAccessDenied);
   // Non-blocking, so that an empty drive or an open tray opens as well (and
   // the open does not close the tray).
   std::string path = dev_ + "/sr" + std::to_string(n);
   int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(OpenErrorCode(errno));
+  // Without CAP_SYS_RAWIO the kernel would refuse the download commands later;
+  // refuse now, as the drive-letter platform refuses a user without rights.
+  if (!mayUseRawIo_()) {
+    close(fd);
+    return fail(kErrorAccessDenied);
+  }
   std::lock_guard<std::mutex> lk(mutex_);
   open_[fd] = n;
   if (error) *error = kErrorSuccess;
