@@ -6,8 +6,10 @@ if(NOT size EQUAL EXPECTED_SIZE)
 endif()
 file(READ ${BLOB} hex HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-# Sixteen bytes a line keeps the file readable in a debugger.
-string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+# Sixteen bytes a line keeps the file readable (CMake's regular expressions
+# have no counted repetition).
+string(REPEAT "0x..," 16 line)
+string(REGEX REPLACE "(${line})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUT}.tmp
      "// Generated from ${BLOB}; do not edit.\n"
      "#include \"device/ProfileBlob.h\"\n\n"
