@@ -22,7 +22,8 @@ class WorkerThread : public Object {
   // Only suspended creation exists: a thread must not run before its
   // subclass is constructed.
   WorkerThread();
-  // A thread that does not free itself is waited for here.
+  // A thread that does not free itself is waited for here as well, but by then
+  // the subclass is gone: call WaitFor before destroying such a thread.
   ~WorkerThread() override;
 
   void SetFreeOnTerminate(bool v) { freeOnTerminate_ = v; }

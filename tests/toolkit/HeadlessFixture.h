@@ -1,0 +1,45 @@
+// An application on the headless front-end in virtual time, with a scripted
+// user and the transcript captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/VirtualScheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/ScriptedUser.h"
+#include "tests/toolkit/SampleForm.h"
+
+namespace tarvo::platform::ui::testing {
+
+class HeadlessFixture : public ::testing::Test {
+ protected:
+  void Start(std::vector<ScriptStep> steps, std::optional<UserAction> whenDone = std::nullopt) {
+    user_ = std::make_unique<ScriptedUser>(std::move(steps), std::move(whenDone));
+    backend_.SetActor(user_.get());
+    app_ = std::make_unique<Application>(backend_);
+  }
+  void TearDown() override { app_.reset(); }
+
+  Application& app() { return *app_; }
+  ScriptedUser& user() { return *user_; }
+
+  VirtualScheduler clock_;
+  TraceCapture trace_;
+  HeadlessBackend backend_;
+  std::unique_ptr<ScriptedUser> user_;
+  std::unique_ptr<Application> app_;
+};
+
+inline ScriptStep Answer(const char* a) {
+  return ScriptStep::Answer(a);
+}
+inline ScriptStep Click(const char* c) {
+  return ScriptStep::Do(UserAction::Click(c));
+}
+
+}  // namespace tarvo::platform::ui::testing
