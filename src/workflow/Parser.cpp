@@ -1,0 +1,37 @@
+#include "workflow/Parser.h"
+
+#include <utility>
+
+#include "device/AtapiDevice.h"
+#include "platform/Clock.h"
+
+namespace tarvo {
+
+Parser::Parser(const FlashParams& p, platform::ui::Handler onTerminate) : params(p) {
+  SetFreeOnTerminate(true);
+  SetOnTerminate(std::move(onTerminate));
+  Start();
+}
+
+Parser::~Parser() = default;
+
+void Parser::Execute() {
+  AtapiDevice& device = *params.device;
+  device.downloadResult = 0;
+  bool ok = false;
+  // An error escaping the download must not pass for a success: the drive may
+  // hold half an image.
+  try {
+    if (params.imageSize == kVendorImageSize) {
+      ok = device.DownloadBlocks(params.image, params.imageSize);
+    } else {
+      ok = device.DownloadVerified(params.image, params.imageSize, params.bootCode != 0);
+      if (ok) platform::SleepMs(1000);
+    }
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) device.downloadResult = kDownloadFailed;
+}
+
+}  // namespace tarvo

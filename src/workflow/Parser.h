@@ -1,0 +1,31 @@
+// The flash worker: one per job. It writes the image into its job device's
+// drive and leaves the outcome in the device's downloadResult (0 success,
+// 42 failure); the main window learns of its end through the termination
+// handler only. It frees itself when it ends.
+#pragma once
+
+#include "platform/ui/Object.h"
+#include "platform/ui/WorkerThread.h"
+#include "workflow/FlashParams.h"
+
+namespace tarvo {
+
+class Parser final : public platform::ui::WorkerThread {
+ public:
+  // Copies the parameters, sets the handler and FreeOnTerminate, and only
+  // then lets the thread run.
+  Parser(const FlashParams& params, platform::ui::Handler onTerminate);
+  ~Parser() override;
+
+  // The image size that goes through the drive's vendor download commands.
+  static constexpr std::int32_t kVendorImageSize = 131072;
+  static constexpr std::uint8_t kDownloadFailed = 42;
+
+ protected:
+  void Execute() override;
+
+ private:
+  FlashParams params;
+};
+
+}  // namespace tarvo

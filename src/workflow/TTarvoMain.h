@@ -1,0 +1,123 @@
+// The main window. Its construction is the whole start-up sequence; its
+// handlers are the workflow: the drive list and its selection, the update
+// procedure, the progress display and the completion with the restart
+// choice. The methods are spread over files by concern: TTarvoMainStartup,
+// TTarvoMainDriveList, TTarvoMainUpdate, TTarvoMainDiscCheck,
+// TTarvoMainProgress and TTarvoMainCompletion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "package/PackageBlock.h"
+#include "package/PackageSettings.h"
+#include "platform/ui/Bevel.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Timer.h"
+#include "ui/TextId.h"
+
+namespace tarvo {
+
+class AtapiDevice;
+
+// Element 0 of `devices` is the master device, 1 to 16 the job devices.
+inline constexpr int kDeviceSlots = 17;
+
+class TTarvoMain : public platform::ui::Form {
+ public:
+  // The owner is the application object. Returns normally also after a
+  // start-up failure, which only asks the application to terminate.
+  explicit TTarvoMain(platform::ui::Object* owner);
+  ~TTarvoMain() override;
+
+  // Event handlers; the program also calls cboDrivesChange and cmdUpdateClick
+  // itself, with no sender.
+  void cboDrivesChange(platform::ui::Object* sender);
+  void cmdUpdateClick(platform::ui::Object* sender);
+  void cmdCloseClick(platform::ui::Object* sender);
+  void tmrTimer(platform::ui::Object* sender);
+  void FormShow(platform::ui::Object* sender);
+  void FormDestroy(platform::ui::Object* sender);
+  // The termination handler of every flash worker, run on the main thread.
+  void ParserTerminate(platform::ui::Object* sender);
+
+  // Rebuilds the list and detectedDrives, runs the constraint rules and
+  // selects the first drive the package may update.
+  void FillDriveList();
+  // The package's rules on the master device's drive records.
+  void CheckFirmwareConstraints();
+
+  // True from the moment the update procedure starts until its completion has
+  // put the window back (or the procedure ended without starting a worker).
+  bool UpdateBusy() const { return updateBusy; }
+
+  // The controls, in declared order.
+  platform::ui::ComboBox* cboDrives;
+  platform::ui::ProgressBar* pbar;
+  platform::ui::Bevel* Bevel1;
+  platform::ui::Label* Label1;
+  platform::ui::Label* lblMsg;
+  platform::ui::Label* lblPercent;
+  platform::ui::Timer* tmr;
+  platform::ui::Label* lblNewFW;
+  platform::ui::Label* lblTo;
+  platform::ui::Label* lblUpdateMsg;
+  platform::ui::BitBtn* cmdUpdate;
+  platform::ui::BitBtn* cmdClose;
+  platform::ui::Label* lblOldFW;
+
+  AtapiDevice* devices[kDeviceSlots];
+  std::int32_t jobCount = 0;
+  std::int32_t runningWorkers = 0;
+  std::uint8_t updateOk = 0;
+  std::string detectedDrives;
+
+ private:
+  // Start-up steps that end the program on failure; false when they did.
+  bool CheckPackageImages();
+  bool CreateMasterDevice();
+  bool CheckMatchedDrives();
+  bool AcceptStartupWarning();
+  void RemoveCloseFromWindowMenu();
+
+  // The update procedure's parts.
+  bool MakeJobs();
+  void AddJob(int drive);
+  bool PreFlight(int job);
+  bool RunDiscTrayCheck(AtapiDevice& device);
+  bool ConfirmUpdate(int drive, int image);
+  void EnterProgrammingState();
+  void DeleteJobDevices();
+  void ShowStatus(std::string_view text);
+  void ShowStatusAndPaint(std::string_view text);
+
+  // The completion, once the last worker of an update has ended.
+  void CompleteUpdate();
+  void Reidentify();
+  template <class Dialog>
+  void ShowRestartDialog();
+
+  // A catalogue text in the package's language.
+  std::string_view Msg(TextId id) const;
+
+  PackageBlock block;
+  PackageSettings settings;
+
+  // Per job: the drive index it was made for, and whether its device opened
+  // that drive.
+  int jobDrive[kDeviceSlots] = {};
+  bool jobOpened[kDeviceSlots] = {};
+  // Guards against a second run of the update procedure while one runs or its
+  // workers are busy; keeps Update disabled meanwhile.
+  bool updateBusy = false;
+  // True while the procedure is still starting jobs: a worker that ends then
+  // must not complete the update, whose later jobs are not started yet.
+  bool startingJobs = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,65 @@
+// The pre-flight steps that talk to the user: the disc and tray check of
+// visual style 0 and the confirmation of visual style 1.
+#include <memory>
+#include <string>
+
+#include "device/AtapiDevice.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageDialog.h"
+#include "ui/TUpdateCfm.h"
+#include "workflow/TTarvoMain.h"
+
+namespace tarvo {
+
+using namespace platform::ui;
+
+namespace {
+constexpr std::uint8_t kSenseNotReady = 0x02;
+constexpr std::uint8_t kMediumNotPresent = 0x3A;
+constexpr int kReadyLimitSeconds = 120;
+}  // namespace
+
+// Loops until the drive reports no medium and a closed tray. False when the
+// program is asked to end meanwhile: the job is then not started.
+bool TTarvoMain::RunDiscTrayCheck(AtapiDevice& d) {
+  for (;;) {
+    if (App()->Terminated()) return false;
+    ShowStatus(Msg(TextId::kCheckDiscTray));
+    const bool noMedium = d.WaitReadyNoMedium();
+    if (noMedium && !d.IsTrayOpen()) return true;
+    if (!noMedium) {
+      ShowStatusAndPaint(Msg(TextId::kTrayOut));
+      d.EjectTray();
+      d.WaitReady(kReadyLimitSeconds);
+      const TextId warning =
+          d.SenseIs(kSenseNotReady, kMediumNotPresent) ? TextId::kRemoveDisc : TextId::kDiscLocked;
+      MessageDlg(Msg(warning), MsgDlgType::kWarning, {MsgDlgButton::kOk});
+    }
+    ShowStatusAndPaint(Msg(TextId::kTrayIn));
+    d.LoadTray();
+    ShowStatusAndPaint(Msg(TextId::kWaitingReady));
+    d.WaitReady(kReadyLimitSeconds);
+    if (d.IsTrayOpen())
+      MessageDlg(Msg(TextId::kPushTrayIn), MsgDlgType::kWarning, {MsgDlgButton::kOk});
+  }
+}
+
+// Shows the confirmation dialog for a drive and its image; true when the
+// user confirmed.
+bool TTarvoMain::ConfirmUpdate(int drive, int image) {
+  std::uint8_t proceed = 1;
+  try {
+    auto dialog = std::make_unique<TUpdateCfm>(this);
+    dialog->SetAnswerTarget(&proceed);
+    dialog->lblNewFW->SetCaption(std::string(block.NewFw(image + 1)));
+    dialog->lblOldFW->SetCaption(devices[0]->DriveAt(drive)->revision);
+    dialog->Localize(settings.LANGUAGE);
+    dialog->ShowModal();
+  } catch (const FatalUiError&) {
+    throw;  // the front-end cannot go on; not an error of the dialog
+  } catch (...) {
+  }
+  return proceed != 0;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,159 @@
+// Start-up: the construction of the main window, and its end.
+#include <new>
+#include <string>
+
+#include "device/AtapiDevice.h"
+#include "package/EmbeddedPackageBlock.h"
+#include "package/RestoreImages.h"
+#include "platform/DeviceIo.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageDialog.h"
+#include "ui/Catalogue.h"
+#include "ui/CompositeTexts.h"
+#include "ui/MainWindowTexts.h"
+#include "ui/TarvoMainLayout.h"
+#include "workflow/TTarvoMain.h"
+
+namespace tarvo {
+
+using namespace platform::ui;
+
+TTarvoMain::TTarvoMain(Object* owner)
+    : Form(owner, TarvoMainLayout()),
+      cboDrives(&Get<ComboBox>("cboDrives")),
+      pbar(&Get<ProgressBar>("pbar")),
+      Bevel1(&Get<Bevel>("Bevel1")),
+      Label1(&Get<Label>("Label1")),
+      lblMsg(&Get<Label>("lblMsg")),
+      lblPercent(&Get<Label>("lblPercent")),
+      tmr(&Get<Timer>("tmr")),
+      lblNewFW(&Get<Label>("lblNewFW")),
+      lblTo(&Get<Label>("lblTo")),
+      lblUpdateMsg(&Get<Label>("lblUpdateMsg")),
+      cmdUpdate(&Get<BitBtn>("cmdUpdate")),
+      cmdClose(&Get<BitBtn>("cmdClose")),
+      lblOldFW(&Get<Label>("lblOldFW")),
+      block(EmbeddedPackageBlock()) {
+  Connect<TTarvoMain>({
+      {"cboDrivesChange", &TTarvoMain::cboDrivesChange},
+      {"cmdUpdateClick", &TTarvoMain::cmdUpdateClick},
+      {"cmdCloseClick", &TTarvoMain::cmdCloseClick},
+      {"tmrTimer", &TTarvoMain::tmrTimer},
+      {"FormShow", &TTarvoMain::FormShow},
+      {"FormDestroy", &TTarvoMain::FormDestroy},
+  });
+  detectedDrives.clear();
+  for (AtapiDevice*& d : devices) d = nullptr;
+
+  SetCaption(std::string(block.WindowTitle()));
+  settings = ReadSettings(block);
+  LocalizeMainWindow(*this, settings.LANGUAGE);
+
+  if (!CheckPackageImages()) return;
+  lblMsg->SetCaption("");
+  lblPercent->SetCaption(PercentText(0));
+  pbar->SetPosition(0);
+
+  if (!CreateMasterDevice()) return;
+  FillDriveList();
+  cboDrivesChange(nullptr);
+  if (!CheckMatchedDrives()) return;
+  if (!AcceptStartupWarning()) return;
+  RemoveCloseFromWindowMenu();
+  if (settings.AUTOMODE != 0) cmdUpdateClick(nullptr);
+}
+
+TTarvoMain::~TTarvoMain() {
+  // Job devices are normally gone with the completion; one left by an update
+  // that never started its workers goes here. Every worker has ended by now:
+  // the application waits for them before it destroys its forms.
+  DeleteJobDevices();
+  delete devices[0];
+  devices[0] = nullptr;
+}
+
+void TTarvoMain::FormDestroy(Object*) {
+  delete devices[0];
+  devices[0] = nullptr;
+}
+
+std::string_view TTarvoMain::Msg(TextId id) const {
+  return tarvo::Text(id, settings.LANGUAGE);
+}
+
+// An unusable package (too many images, images outside the image area,
+// overlapping or too short) is restored not at all and treated like an empty
+// one: nothing of it may reach a drive.
+bool TTarvoMain::CheckPackageImages() {
+  const bool restored = RestoreImages(block, settings);
+  if (restored && settings.HOW_MANY_BIN != 0) return true;
+  MessageDlg(Msg(TextId::kNoFirmware), MsgDlgType::kError, {MsgDlgButton::kOk});
+  App()->Terminate();
+  return false;
+}
+
+bool TTarvoMain::CreateMasterDevice() {
+  devices[0] = new (std::nothrow) AtapiDevice();
+  TextId text = TextId::kCount;
+  TextId caption = TextId::kCount;
+  if (devices[0] == nullptr) {
+    text = TextId::kDeviceInitFailed;
+    caption = TextId::kDeviceInitFailedCaption;
+  } else if (devices[0]->lastOpenError == platform::kErrorAccessDenied) {
+    text = TextId::kAccessDenied;
+    caption = TextId::kAccessDeniedCaption;
+  } else {
+    return true;
+  }
+  platform::ShowMessageBox(std::string(Msg(text)), std::string(Msg(caption)),
+                           platform::kMbOk | platform::kMbIconError);
+  App()->Terminate();
+  App()->ProcessMessages();
+  return false;
+}
+
+bool TTarvoMain::CheckMatchedDrives() {
+  const AtapiDevice& master = *devices[0];
+  int matched = 0;
+  for (int i = 0; i < master.DriveCount(); ++i) {
+    const DriveRecord* r = master.DriveAt(i);
+    if (r && r->present == 1 && r->matched == 1) ++matched;
+  }
+  if (matched > 0) return true;
+  MessageDlg(
+      NoMatchText(settings.LANGUAGE, settings.VISUAL_STYLE, block.ModelText(), detectedDrives),
+      MsgDlgType::kError, {MsgDlgButton::kOk});
+  App()->Terminate();
+  return false;
+}
+
+bool TTarvoMain::AcceptStartupWarning() {
+  ModalResult answer = ModalResult::kNone;
+  ModalResult wanted = ModalResult::kNone;
+  if (settings.VISUAL_STYLE == 0 && (settings.WARNING == 1 || settings.WARNING == 2)) {
+    answer = MessageDlg(StartupNoticeShort(settings.LANGUAGE, block.ModelText(), settings.WARNING),
+                        MsgDlgType::kWarning, {MsgDlgButton::kYes, MsgDlgButton::kNo});
+    wanted = ModalResult::kYes;
+  } else if (settings.VISUAL_STYLE == 1) {
+    answer = MessageDlg(StartupNoticeLong(settings.LANGUAGE), MsgDlgType::kWarning,
+                        {MsgDlgButton::kOk, MsgDlgButton::kCancel});
+    wanted = ModalResult::kOk;
+  } else {
+    return true;
+  }
+  if (answer == wanted) return true;
+  App()->Terminate();
+  return false;
+}
+
+// Without the separator and the Close entry the title bar offers no close
+// box: the program ends through Close or the update's completion only.
+void TTarvoMain::RemoveCloseFromWindowMenu() {
+  if (WindowMenu* menu = GetSystemMenu(false)) {
+    menu->RemoveByPosition(5);
+    menu->RemoveByPosition(5);
+  }
+}
+
+}  // namespace tarvo
