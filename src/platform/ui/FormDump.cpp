@@ -147,7 +147,7 @@ void DumpControl(std::ostringstream& out, const Component& c, int depth) {
           << " kind=" << ButtonKindName(b.GetKind())
           << " result=" << ModalResultName(b.GetModalResult()) << (b.IsDefault() ? " default" : "")
           << (b.IsCancel() ? " cancel" : "") << " glyph=" << PictureName(b.Glyph());
-      if (b.NumGlyphs() != 1) out << "x" << b.NumGlyphs();
+      if (b.NumGlyphs() != 1) out << " states=" << b.NumGlyphs();
       break;
     }
     case ControlKind::kTimer:
