@@ -78,6 +78,8 @@ class TTarvoMain : public platform::ui::Form {
   std::string detectedDrives;
 
  private:
+  // The start-up sequence after the form is built.
+  void StartUp();
   // Start-up steps that end the program on failure; false when they did.
   bool CheckPackageImages();
   bool CreateMasterDevice();

@@ -45,7 +45,16 @@ TTarvoMain::TTarvoMain(Object* owner)
   });
   detectedDrives.clear();
   for (AtapiDevice*& d : devices) d = nullptr;
+  try {
+    StartUp();
+  } catch (const FatalUiError&) {
+    // The front-end has ended the run and asked the application to
+    // terminate. The window stays whole: workers started in automatic mode
+    // still end through it before the application goes away.
+  }
+}
 
+void TTarvoMain::StartUp() {
   SetCaption(std::string(block.WindowTitle()));
   settings = ReadSettings(block);
   LocalizeMainWindow(*this, settings.LANGUAGE);

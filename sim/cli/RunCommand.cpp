@@ -1,0 +1,92 @@
+// tarvo-sim run: the whole utility with this program's package block, a
+// scripted user and simulated drives (or the machine's own), printing the
+// transcript of the run: one JSON line per event.
+#include <cstdio>
+#include <string>
+
+#include "DrivesFile.h"
+#include "ScenarioRunner.h"
+#include "ScenarioScript.h"
+#include "cli/Subcommand.h"
+#include "platform/Trace.h"
+
+namespace tarvo::sim::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "tarvo-sim run --drives DRIVES.json --script SCRIPT.json [--transcript FILE] [--realtime]\n"
+    "tarvo-sim run --system-drives --script SCRIPT.json [--transcript FILE]";
+
+struct Options {
+  std::string drivesFile;
+  std::string scriptFile;
+  std::string transcript;
+  bool systemDrives = false;
+  bool realtime = false;
+};
+
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "tarvo-sim run: %s\nusage:\n%s\n", what.c_str(), kUsage);
+  return 2;
+}
+
+int RunRun(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--drives" && i + 1 < argc) {
+      o.drivesFile = argv[++i];
+    } else if (a == "--script" && i + 1 < argc) {
+      o.scriptFile = argv[++i];
+    } else if (a == "--transcript" && i + 1 < argc) {
+      o.transcript = argv[++i];
+    } else if (a == "--system-drives") {
+      o.systemDrives = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else {
+      return UsageError("unexpected argument \"" + a + "\"");
+    }
+  }
+  if (o.systemDrives == !o.drivesFile.empty())
+    return UsageError("give either --drives FILE or --system-drives");
+  if (o.scriptFile.empty()) return UsageError("--script is needed");
+
+  ScenarioSettings settings;
+  try {
+    if (!o.systemDrives) settings.drives = ReadDrivesFile(o.drivesFile);
+    settings.script = ReadScriptFile(o.scriptFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvo-sim run: %s\n", e.what());
+    return 1;
+  }
+  settings.virtualTime = !o.realtime && !o.systemDrives;
+
+  std::FILE* out = stdout;
+  if (!o.transcript.empty()) {
+    out = std::fopen(o.transcript.c_str(), "wb");
+    if (out == nullptr) {
+      std::fprintf(stderr, "tarvo-sim run: cannot write %s\n", o.transcript.c_str());
+      return 1;
+    }
+  }
+  platform::SetTraceSink([out](const std::string& line) {
+    std::fputs(line.c_str(), out);
+    std::fputc('\n', out);
+  });
+  const ScenarioOutcome outcome = RunScenario(std::move(settings));
+  platform::SetTraceSink({});
+  if (out != stdout) std::fclose(out);
+  if (!outcome.Ok()) {
+    std::fprintf(stderr, "tarvo-sim run: %s\n", outcome.failure.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+const SubcommandRegistration kRun("run", kUsage, RunRun);
+
+}  // namespace
+
+}  // namespace tarvo::sim::cli

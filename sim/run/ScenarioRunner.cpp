@@ -1,0 +1,127 @@
+#include "ScenarioRunner.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "RecordingPower.h"
+#include "ScenarioUser.h"
+#include "Sha256.h"
+#include "TracingBackend.h"
+#include "VirtualBus.h"
+#include "device/AtapiDevice.h"
+#include "platform/Trace.h"
+#include "platform/VirtualScheduler.h"
+#include "platform/linux/LinuxDeviceBackend.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlTrace.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "workflow/TTarvoMain.h"
+
+namespace tarvo::sim {
+
+namespace {
+
+using platform::TraceLine;
+
+struct EndDrive {
+  std::string root;
+  std::string revision;
+  std::string firmwareSha256;  // empty for a real drive
+};
+
+void EmitEnd(const std::vector<EndDrive>& drives) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < drives.size(); ++i) {
+    const EndDrive& d = drives[i];
+    if (i) list += ',';
+    list +=
+        "{\"root\":" + TraceLine::Quote(d.root) + ",\"revision\":" + TraceLine::Quote(d.revision);
+    if (!d.firmwareSha256.empty())
+      list += ",\"firmware_sha256\":" + TraceLine::Quote(d.firmwareSha256);
+    list += '}';
+  }
+  TraceLine("end").Raw("drives", list + "]").Emit();
+}
+
+std::vector<EndDrive> SimulatedEnd(VirtualBus& bus) {
+  std::vector<EndDrive> out;
+  for (std::size_t i = 0; i < bus.DriveCount(); ++i) {
+    VirtualDrive& d = bus.Drive(i);
+    const std::vector<std::uint8_t>& flash = d.Firmware().Flash();
+    out.push_back({d.Config().root.empty() ? d.Name() : d.Config().root, d.Revision(),
+                   Sha256Hex(flash.data(), flash.size())});
+  }
+  return out;
+}
+
+// A fresh scan inquires every drive again.
+std::vector<EndDrive> MachineEnd() {
+  std::vector<EndDrive> out;
+  AtapiDevice scan;
+  for (int i = 0; i < scan.DriveCount(); ++i)
+    if (const DriveRecord* r = scan.DriveAt(i)) out.push_back({r->rootPath, r->revision, {}});
+  return out;
+}
+
+// The program's own run: the application with the main window and its loop,
+// and the entry point's exception display.
+std::string RunProgram(platform::ui::HeadlessBackend& frontEnd) {
+  std::string failure;
+  {
+    platform::ui::Application app(frontEnd);
+    try {
+      app.Initialize();
+      app.CreateForm<TTarvoMain>();
+      app.Run();
+    } catch (const platform::ui::FatalUiError&) {
+    } catch (const std::exception& e) {
+      app.ShowException(e.what());
+    } catch (...) {
+      app.ShowException("");
+    }
+  }
+  if (frontEnd.Failed()) failure = frontEnd.Failure();
+  return failure;
+}
+
+}  // namespace
+
+ScenarioOutcome RunScenario(ScenarioSettings settings) {
+  ScenarioOutcome outcome;
+  RecordingPower power;
+  platform::SetPowerBackend(&power);
+
+  if (settings.drives) {
+    std::unique_ptr<platform::VirtualScheduler> clock;
+    if (settings.virtualTime) clock = std::make_unique<platform::VirtualScheduler>();
+    VirtualBus bus(std::move(*settings.drives));
+    bus.Install();
+    outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
+    if (outcome.failure.empty()) {
+      ScenarioUser user(std::move(settings.script), &bus);
+      platform::ui::HeadlessBackend frontEnd(&user);
+      outcome.failure = RunProgram(frontEnd);
+    }
+    bus.WaitIdle();
+    EmitEnd(SimulatedEnd(bus));
+    bus.Uninstall();
+  } else {
+    outcome.failure = ScenarioUser::CheckDrives(settings.script, nullptr);
+    if (outcome.failure.empty()) {
+      platform::LinuxDeviceBackend machine;
+      TracingBackend tracing(machine);
+      platform::SetDeviceBackend(&tracing);
+      ScenarioUser user(std::move(settings.script), nullptr);
+      platform::ui::HeadlessBackend frontEnd(&user);
+      outcome.failure = RunProgram(frontEnd);
+      EmitEnd(MachineEnd());
+      platform::SetDeviceBackend(nullptr);
+    }
+  }
+  outcome.restartRequests = power.Requests();
+  platform::SetPowerBackend(nullptr);
+  return outcome;
+}
+
+}  // namespace tarvo::sim

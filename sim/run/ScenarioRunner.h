@@ -1,0 +1,39 @@
+// A whole run of the utility as a user would see it, without a screen: the
+// program's own package block, the main window on the headless front-end, a
+// scripted user, simulated drives (or the machine's own) and a restart that
+// is only recorded. Everything observable goes to the trace sink in order:
+// the commands the drives receive, what the windows show, the dialogs with
+// their answers, the restart requests, the end of the program, and last an
+// "end" event with each drive's revision.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "DriveConfig.h"
+#include "ScenarioScript.h"
+
+namespace tarvo::sim {
+
+struct ScenarioSettings {
+  // The simulated machine; none: the machine's own drives (real time, and
+  // opening them needs root).
+  std::optional<BusConfig> drives;
+  ScenarioScript script;
+  // Virtual time makes a run cost no real time and its transcript the same on
+  // every run; real drives always run in real time.
+  bool virtualTime = true;
+};
+
+struct ScenarioOutcome {
+  // Empty when the run went as the script said; otherwise why it did not (an
+  // unexpected dialog, an action the window could not take, an error).
+  std::string failure;
+  int restartRequests = 0;
+  bool Ok() const { return failure.empty(); }
+};
+
+// The trace sink must be set by the caller; the run leaves it as it was.
+ScenarioOutcome RunScenario(ScenarioSettings settings);
+
+}  // namespace tarvo::sim
