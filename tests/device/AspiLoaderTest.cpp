@@ -26,6 +26,11 @@ struct LoadCase {
   bool loadedDuringMessage;
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const std::string kMissing = std::filesystem::temp_directory_path() / "tarvo-no-aspi-here";
 
 const LoadCase kLoads[] = {

@@ -16,6 +16,11 @@ struct BlockCase {
   std::uint32_t length;
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const BlockCase kBlocks[] = {
     {"TestUnitReady", [](AtapiDevice& d) { d.TestUnitReady(); },
      "00 00 00 00 00 00 00 00 00 00 00 00", kDirNone, 0},

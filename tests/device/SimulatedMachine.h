@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class Transport { kPassThrough, kAspi };
 inline const char* TransportName(Transport t) {
   return t == Transport::kAspi ? "Aspi" : "PassThrough";
 }
+inline void PrintTo(Transport t, std::ostream* os) { *os << TransportName(t); }
 
 struct MessageBoxCall {
   std::string text;

@@ -28,6 +28,11 @@ struct StatusCase {
   double elapsed;  // seconds of virtual time the command took
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 bool Inquiry(AtapiDevice& d) {
   return d.InquireIdentity();
 }
@@ -157,6 +162,11 @@ struct BufferCase {
   int buffer;  // 0 none, 1 inBuffer, 2 outBuffer
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const BufferCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const BufferCase kBuffers[] = {
     {"In", kDirIn, 96, 1},
     {"Out", kDirOut, 16, 2},
@@ -233,6 +243,11 @@ struct RefusedCase {
   bool dropInBuffer;
   bool reachesDrive;
 };
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RefusedCase kRefused[] = {
     {"InAboveBuffer", kDirIn, kBufferSize + 1, false, false},

@@ -17,6 +17,11 @@ struct SgCase {
   std::uint8_t key, asc, ascq;  // as read from the fixed-format sense buffer
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const SgCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 SgIoOutcome Outcome(int rc, std::uint8_t status, std::uint16_t host, std::uint16_t driver,
                     std::initializer_list<std::uint8_t> sense = {}, std::int32_t resid = 0) {
   SgIoOutcome o;

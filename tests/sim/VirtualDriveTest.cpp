@@ -67,6 +67,11 @@ struct ReplyCase {
   std::uint32_t transferred;
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const ReplyCase kReplies[] = {
     {"TurEmpty", "", "00", 2, 0, true, 2, 0x3A, 1, 0},
     {"TurTrayOpen", R"(, "tray": "open", "medium": true)", "00", 2, 0, true, 2, 0x3A, 2, 0},
