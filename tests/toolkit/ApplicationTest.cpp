@@ -226,6 +226,20 @@ TEST_F(ApplicationTest, TranscriptRecordsWhatChangedWhenThePaintComes) {
   EXPECT_EQ(controls.size(), 10u + 2u);  // ten controls painted once, two changed
 }
 
+TEST_F(ApplicationTest, TheLastChangesBeforeTerminateAreRecordedBeforeIt) {
+  Start({Click("custom")});
+  SampleForm* form = app().CreateForm<SampleForm>();
+  form->button("custom").SetHandler(EventKind::kClick, [form](Object*) {
+    form->label().SetCaption("Done.");
+    form->App()->Terminate();
+  });
+  app().Run();
+  std::vector<std::string> lines = trace_.Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NE(lines[lines.size() - 2].find("\"text\":\"Done.\""), std::string::npos);
+  EXPECT_EQ(testing::WithoutTime(lines.back()), R"({"ev":"terminate"})");
+}
+
 TEST_F(ApplicationTest, AnExceptionFromAHandlerIsShownAndTheLoopGoesOn) {
   Start({Click("custom")}, UserAction::Click("close"));
   app().SetTitle("Flash");

@@ -65,6 +65,8 @@ void Application::Run() {
 
 void Application::Terminate() {
   if (terminated_.exchange(true)) return;
+  // The loop ends without painting again: record what the window shows now.
+  if (IsMainThread()) backend_.Paint();
   TraceLine("terminate").Emit();
 }
 
