@@ -43,7 +43,12 @@ Application::~Application() {
   } catch (const FatalUiError&) {
     // The front-end has recorded it; the forms still go away in order.
   }
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->FireDestroy();
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    try {
+      Dispatch([&] { (*it)->FireDestroy(); });
+    } catch (const FatalUiError&) {
+    }
+  }
   while (!forms_.empty()) forms_.pop_back();
   SetMessageBoxHandler(nullptr);
   g_current.store(nullptr);
