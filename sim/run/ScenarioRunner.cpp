@@ -10,9 +10,9 @@
 #include "TracingBackend.h"
 #include "VirtualBus.h"
 #include "device/AtapiDevice.h"
+#include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
-#include "platform/linux/LinuxDeviceBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTrace.h"
 #include "platform/ui/HeadlessBackend.h"
@@ -97,6 +97,11 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     if (settings.virtualTime) clock = std::make_unique<platform::VirtualScheduler>();
     VirtualBus bus(std::move(*settings.drives));
     bus.Install();
+    std::unique_ptr<platform::DeviceBackend> between;
+    if (settings.interpose) {
+      between = settings.interpose(bus);
+      platform::SetDeviceBackend(between.get());
+    }
     outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
     if (outcome.failure.empty()) {
       ScenarioUser user(std::move(settings.script), &bus);
@@ -106,10 +111,11 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     bus.WaitIdle();
     EmitEnd(SimulatedEnd(bus));
     bus.Uninstall();
+    platform::SetDeviceBackend(nullptr);
   } else {
     outcome.failure = ScenarioUser::CheckDrives(settings.script, nullptr);
     if (outcome.failure.empty()) {
-      platform::LinuxDeviceBackend machine;
+      platform::SystemDeviceBackend machine;
       TracingBackend tracing(machine);
       platform::SetDeviceBackend(&tracing);
       ScenarioUser user(std::move(settings.script), nullptr);

@@ -7,11 +7,14 @@
 // "end" event with each drive's revision.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "DriveConfig.h"
 #include "ScenarioScript.h"
+#include "platform/DeviceIo.h"
 
 namespace tarvo::sim {
 
@@ -23,6 +26,10 @@ struct ScenarioSettings {
   // Virtual time makes a run cost no real time and its transcript the same on
   // every run; real drives always run in real time.
   bool virtualTime = true;
+  // Optional: a backend placed between the program and the simulated
+  // machine, to bring in faults the drives file cannot describe.
+  std::function<std::unique_ptr<platform::DeviceBackend>(platform::DeviceBackend& machine)>
+      interpose;
 };
 
 struct ScenarioOutcome {

@@ -1,0 +1,643 @@
+// The utility end to end, from start-up to the restart choice: each row is a
+// package, a simulated machine and what the user does, and what the user
+// must see (dialogs, boxes, forms and their answers, the restart and the
+// end of the program) and which revision each drive carries afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "package/PackageBlock.h"
+#include "tests/scenarios/ScenarioSupport.h"
+
+namespace tarvo::test {
+namespace {
+
+using nlohmann::json;
+
+std::string Dlg(const std::string& kind, const std::string& text, const std::string& answer) {
+  return kind + " \"" + text + "\" -> " + answer;
+}
+
+const std::string kNoticeHead =
+    "This flash utility only supports ORVA CD-RW  QMZ418T drive.\n\nNOTICE : \n\n"
+    "1> Please REMOVE disc and close all applications before running this utility !\n"
+    "2> Don't turn off the system while flash is in progress. \n";
+const std::string kNoticeW1 = kNoticeHead + "\nDo you wish to continue ?";
+const std::string kNoticeW2 =
+    kNoticeHead + "3> Don't remove the adapter and battery during F/W reflash processing. \n" +
+    "\nDo you wish to continue ?";
+const std::string kChecklist =
+    "Please update FW after making sure you've done the following:\n\nNotice \n"
+    "1. Please close the all starting-up applications in Windows.\n"
+    "   (Close any anti-virus programs that may be running)\n"
+    "2. Please disable the screen saver function.\n"
+    "3. Please remove all peripherals connected to the computer.\n"
+    "4. Please remove all network cables.\n"
+    "5. Please remove the PC card.\n"
+    "6. Please turn off stand-by and hibernation mode during updating.\n"
+    "7. Please don't shutdown during update.\n"
+    "8. Please log-on to windows with \"Administrator\".\n"
+    "   And the user name need be registered with half size and alphanumeric\n"
+    "characters. If the user name uses double-byte characters, please make a\n"
+    "new account with half size and alphanumeric characters.";
+
+const std::string kSuccess = Dlg("Information", "Firmware has been updated successfully !", "OK");
+const std::string kFailure =
+    Dlg("Error", "Unable to flash firmware. Please contact with your vendor !", "OK");
+const std::string kNoFirmware = Dlg("Error", "No F/W in executable !", "OK");
+
+// Drives: the default simulated drive is an "ORVA    " "CD-RW  QMZ418T  ".
+const std::string kOneDrive = R"({"drives": [{"root": "E:\\", "revision": "B100"}]})";
+const std::string kOtherDrive =
+    R"({"root": "E:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S", "revision": "1.02"})";
+const std::string kOtherLine = " 0-0-0-0 E:LITEWAVEDVDRW LW-5S      1.02";
+
+std::string Drives(const std::string& list) {
+  return R"({"drives": [)" + list + "]}";
+}
+std::string Script(const std::string& actions) {
+  return R"({"actions": [)" + actions + "]}";
+}
+
+const std::string kOneImage = "[" + ImageFor() + "]";
+
+// Command blocks the tray check and the download send.
+const std::string kEject = "1B 00 00 00 02";
+const std::string kLoad = "1B 00 00 00 03";
+const std::string kWriteBuffer = "3B";
+const std::string kVendorDownload = "F2";
+
+struct Scenario {
+  const char* name;
+  Settings settings;
+  std::string drives;
+  std::string script;
+  std::vector<std::string> keyEvents;
+  std::vector<std::string> revisions;  // each drive's revision afterwards
+  std::string images = kOneImage;
+  std::function<void(std::uint8_t*)> corrupt = {};
+  std::function<void(const Transcript&)> check = {};
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.name;
+}
+
+// Index of the first event after the user clicked Update.
+std::size_t AfterUpdateClick(const Transcript& t) {
+  return t.Find(
+      [](const json& e) { return e.at("ev") == "user" && e.value("name", "") == "cmdUpdate"; });
+}
+
+// Ejects and loads; the verified download's own stop does not move the tray.
+int TrayMoves(const Transcript& t, const std::string& drive) {
+  return t.Commands(drive, kEject) + t.Commands(drive, kLoad);
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The start-up sequence and every way it ends the program.
+const Scenario kStartup[] = {
+    {.name = "EmptyPackage",
+     .settings = {},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kNoFirmware, "terminate"},
+     .revisions = {"B100"},
+     .images = "[]",
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0) << "no drive scanned"; }},
+    {.name = "TooManyImages",
+     .settings = {},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kNoFirmware, "terminate"},
+     .revisions = {"B100"},
+     .corrupt = [](std::uint8_t* b) { b[kHowManyBinEntry.ValueOffset()] = '5'; },
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0); }},
+    {.name = "ImagesOverlapChinese",
+     .settings = {.LANGUAGE = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error", "執行檔並無韌體檔案存在 !", "OK"), "terminate"},
+     .revisions = {"B100"},
+     .images = "[" + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + "]",
+     .corrupt =
+         [](std::uint8_t* b) {
+           // Image 2 starts inside image 1.
+           std::memcpy(b + BinStartDigitsOffset(2), "0000004096", 10);
+         },
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0); }},
+    {.name = "ImageOutsideAreaJapanese",
+     .settings = {.LANGUAGE = '2'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error", "EXE FILEにファムウェアが見つかりません。", "OK"), "terminate"},
+     .revisions = {"B100"},
+     .corrupt = [](std::uint8_t* b) { std::memcpy(b + BinStartDigitsOffset(1), "0002095104", 10); },
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0); }},
+    {.name = "AccessDenied",
+     .settings = {},
+     .drives = Drives(R"({"root": "E:\\", "faults": {"open_error": 5}})"),
+     .script = Script(""),
+     .keyEvents = {"box \"Error ...\" \"Access denied ! You must have administrator privilege to "
+                   "flash drives.\"",
+                   "terminate"},
+     .revisions = {"B100"}},
+    {.name = "AccessDeniedJapanese",
+     .settings = {.LANGUAGE = '2'},
+     .drives = Drives(R"({"root": "E:\\", "faults": {"open_error": 5}})"),
+     .script = Script(""),
+     .keyEvents =
+         {"box \"エラー ...\" \"アクセスが拒否されました。ファームウェアをアップデートするため"
+          "に、管理者の権限が必要です。\"",
+          "terminate"},
+     .revisions = {"B100"}},
+    {.name = "NoMatchedDriveStyle0",
+     .settings = {.WARNING = '1'},
+     .drives = Drives(kOtherDrive),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error",
+                       "No matched drive detected !\nThis utility is only for ORVA CD-RW  QMZ418T "
+                       "drive.\n\nDetected drives :\n" +
+                           kOtherLine + "\n",
+                       "OK"),
+                   "terminate"},
+     .revisions = {"1.02"}},
+    {.name = "NoDriveAtAllStyle0",
+     .settings = {},
+     .drives = Drives(""),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error",
+                       "No matched drive detected !\nThis utility is only for ORVA CD-RW  QMZ418T "
+                       "drive.\n\nDetected drives :\n",
+                       "OK"),
+                   "terminate"},
+     .revisions = {}},
+    {.name = "NoMatchedDriveChinese",
+     .settings = {.LANGUAGE = '1'},
+     .drives = Drives(kOtherDrive),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error",
+                       "找不到符合條件的光碟機 !\n這個更新程式只適用於 ORVA CD-RW  QMZ418T "
+                       "這個型號的光碟機.\n\nDetected drives :\n" +
+                           kOtherLine + "\n",
+                       "OK"),
+                   "terminate"},
+     .revisions = {"1.02"}},
+    {.name = "NoMatchedDriveStyle1",
+     .settings = {.VISUAL_STYLE = '1'},
+     .drives = Drives(kOtherDrive),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error", "The DVD/CD Drive you use need not apply to this updating program.",
+                       "OK"),
+                   "terminate"},
+     .revisions = {"1.02"}},
+    {.name = "NoMatchedDriveStyle2",
+     .settings = {.VISUAL_STYLE = '2'},
+     .drives = Drives(kOtherDrive),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error", "", "OK"), "terminate"},
+     .revisions = {"1.02"}},
+    {.name = "NoMatchedDriveInAutomaticMode",
+     .settings = {.AUTOMODE = '1'},
+     .drives = Drives(kOtherDrive),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error",
+                       "No matched drive detected !\nThis utility is only for ORVA CD-RW  QMZ418T "
+                       "drive.\n\nDetected drives :\n" +
+                           kOtherLine + "\n",
+                       "OK"),
+                   "terminate"},
+     .revisions = {"1.02"}},
+    {.name = "Warning2Declined",
+     .settings = {.WARNING = '2'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "No"})"),
+     .keyEvents = {Dlg("Warning", kNoticeW2, "No"), "terminate"},
+     .revisions = {"B100"}},
+    {.name = "ChecklistCancelledEvenWithWarning0",
+     .settings = {.VISUAL_STYLE = '1', .WARNING = '0'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "Cancel"})"),
+     .keyEvents = {Dlg("Warning", kChecklist, "Cancel"), "terminate"},
+     .revisions = {"B100"}},
+    {.name = "Warning3IsNoWarning",
+     .settings = {.WARNING = '3'},
+     .drives = kOneDrive,
+     .script = Script(""),
+     .keyEvents = {"click cmdClose", "terminate"},
+     .revisions = {"B100"}},
+    {.name = "TitleBarCloseIsRefused",
+     .settings = {},
+     .drives = kOneDrive,
+     .script = Script(R"({"close_window": true})"),
+     .keyEvents = {"close refused", "click cmdClose", "terminate"},
+     .revisions = {"B100"}},
+    {.name = "TwoMatchedAmongFour",
+     .settings = {.WARNING = '1'},
+     .drives = Drives(kOtherDrive + R"(, {"root": "F:\\", "revision": "B100"},
+                      {"root": "G:\\", "revision": "B120"},
+                      {"root": "H:\\", "vendor": "ORVA", "product": "DVD-ROM X", "revision": "B100"})"),
+     .script = Script(R"({"answer": "Yes"})"),
+     .keyEvents = {Dlg("Warning", kNoticeW1, "Yes"), "click cmdClose", "terminate"},
+     .revisions = {"1.02", "B100", "B120", "B100"},
+     .check =
+         [](const Transcript& t) {
+           const json list = t.Of("list").front();
+           EXPECT_EQ(list.at("lines").size(), 4u);
+           EXPECT_EQ(list.at("selected"), 1);
+         }},
+};
+
+// Updates: visual styles, restart choices, the questions before an update.
+const Scenario kUpdates[] = {
+    {.name = "Style0NoWarningStaysOpen",
+     .settings = {},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           // The tray is never moved without the disc check.
+           EXPECT_EQ(TrayMoves(t, "E:"), 0);
+           // The rebuilt list shows the new revision.
+           EXPECT_EQ(t.Of("list").back().at("lines")[0],
+                     " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B1ZZ");
+           EXPECT_EQ(t.TextsOf("lblPercent").back(), "0 %");
+         }},
+    {.name = "Style0Warning1RestartNow",
+     .settings = {.CHKDISC = '1', .REBOOT = '1', .WARNING = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "Yes"}, {"select": 0}, {"click": "cmdUpdate"},
+                         {"answer": "OK"}, {"answer": "cmdRebootNow"})"),
+     .keyEvents = {Dlg("Warning", kNoticeW1, "Yes"), "select 0", "click cmdUpdate", kSuccess,
+                   "TReboot -> cmdRebootNow", "reboot 6", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           // An empty drive with a closed tray passes the check without a tray movement.
+           EXPECT_EQ(TrayMoves(t, "E:"), 0);
+           EXPECT_TRUE(Contains(t.TextsOf("lblMsg"), "Check Disc & Tray Status..."));
+         }},
+    {.name = "Style0RestartLater",
+     .settings = {.REBOOT = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"}, {"answer": "cmdRebootLater"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "TReboot -> cmdRebootLater", "terminate"},
+     .revisions = {"B1ZZ"}},
+    {.name = "Style0CloseAfterSuccess",
+     .settings = {.CLOSEAP = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "terminate"},
+     .revisions = {"B1ZZ"}},
+    {.name = "Style1ConfirmEjectRestart",
+     .settings = {.VISUAL_STYLE = '1', .CHKDISC = '1', .WARNING = '2'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "cmdOK"},
+                         {"answer": "cmdRebootZEMONow"})"),
+     .keyEvents = {Dlg("Warning", kChecklist, "OK"), "click cmdUpdate", "TUpdateCfm -> cmdOK",
+                   "TRebootZEMO -> cmdRebootZEMONow", "reboot 6", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           const json form = t.Of("form").front();
+           EXPECT_EQ(form.at("texts").at("lblOldFW"), "B100");
+           EXPECT_EQ(form.at("texts").at("lblNewFW"), "B1ZZ");
+           // One eject, before the download, and no load: no disc check in style 1.
+           EXPECT_EQ(TrayMoves(t, "E:"), 1);
+           const std::size_t eject = t.Find([](const json& e) {
+             return e.at("ev") == "cdb" && e.at("cdb").get<std::string>().rfind(kEject, 0) == 0;
+           });
+           EXPECT_EQ(t.Commands("E:", kWriteBuffer, eject), t.Commands("E:", kWriteBuffer));
+         }},
+    {.name = "Style1ConfirmationCancelled",
+     .settings = {.VISUAL_STYLE = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "cmdCancel"})"),
+     .keyEvents = {Dlg("Warning", kChecklist, "OK"), "click cmdUpdate", "TUpdateCfm -> cmdCancel",
+                   "terminate"},
+     .revisions = {"B100"},
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:", "", AfterUpdateClick(t)), 0); }},
+    {.name = "Style1ConfirmationClosedOtherwiseGoesOn",
+     .settings = {.VISUAL_STYLE = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "close"},
+                         {"answer": "cmdRebootZEMONow"})"),
+     .keyEvents = {Dlg("Warning", kChecklist, "OK"), "click cmdUpdate", "TUpdateCfm -> close",
+                   "TRebootZEMO -> cmdRebootZEMONow", "reboot 6", "terminate"},
+     .revisions = {"B1ZZ"}},
+    {.name = "Style2StaysOpenWithDone",
+     .settings = {.VISUAL_STYLE = '2', .CHKDISC = '1', .REBOOT = '1', .WARNING = '2'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"})"),
+     .keyEvents = {"click cmdUpdate", "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.TextsOf("lblMsg").back(), "Done.");
+           EXPECT_EQ(t.TextsOf("lblPercent").back(), "100 %");
+           EXPECT_EQ(TrayMoves(t, "E:"), 0);
+         }},
+    {.name = "Style2CloseAfterSuccess",
+     .settings = {.VISUAL_STYLE = '2', .CLOSEAP = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"})"),
+     .keyEvents = {"click cmdUpdate", "terminate"},
+     .revisions = {"B1ZZ"}},
+    {.name = "AlreadyCurrentAskedAndAccepted",
+     .settings = {.N2OMESSAGE = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B1ZZ"})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "Yes"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate",
+                   Dlg("Warning",
+                       "Your drive's Firmware is already the most updated !\n Do you wish to "
+                       "continue ?",
+                       "Yes"),
+                   kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check = [](const Transcript& t) { EXPECT_GT(t.Commands("E:", kWriteBuffer), 0); }},
+    {.name = "AlreadyCurrentDeclined",
+     .settings = {.N2OMESSAGE = '1', .CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B1ZZ"})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "No"})"),
+     .keyEvents = {"click cmdUpdate",
+                   Dlg("Warning",
+                       "Your drive's Firmware is already the most updated !\n Do you wish to "
+                       "continue ?",
+                       "No"),
+                   "terminate"},
+     .revisions = {"B1ZZ"},
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:", "", AfterUpdateClick(t)), 0); }},
+    {.name = "AlreadyCurrentWithoutQuestion",
+     .settings = {.N2OMESSAGE = '0'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B1ZZ"})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"}},
+    {.name = "FailedDownload",
+     .settings = {.CHKDISC = '1', .REBOOT = '1', .CLOSEAP = '0'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                        "faults": {"write_fail": {"block": 3, "passes": 3}}})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kFailure, "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           // The drive was re-identified before the report.
+           const std::size_t inquiry = t.Find([](const json& e) {
+             return e.at("ev") == "control" && e.value("text", "") == "Inquiry ...";
+           });
+           const std::size_t report = t.Find([](const json& e) { return e.at("ev") == "dialog"; });
+           EXPECT_LT(inquiry, report);
+           EXPECT_GT(t.Commands("E:", "12", inquiry) - t.Commands("E:", "12", report), 0);
+         }},
+    {.name = "FailedDownloadStyle2CloseAp0StillEnds",
+     .settings = {.VISUAL_STYLE = '2'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                        "faults": {"reject_commit": true}})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kFailure, "terminate"},
+     .revisions = {"B100"}},
+    {.name = "VendorPathImage",
+     .settings = {},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .images = "[" + ImageFor("B1ZZ", 131072) + "]",
+     .check =
+         [](const Transcript& t) {
+           EXPECT_GT(t.Commands("E:", kVendorDownload), 0);
+           EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+         }},
+    {.name = "SecondImageForNewerDrives",
+     .settings = {},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B205"})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B2ZZ"},
+     .images = "[" + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + "]",
+     .check = [](const Transcript& t) { EXPECT_EQ(t.TextsOf("lblNewFW").front(), "B2ZZ"); }},
+};
+
+// The disc and tray check of visual style 0, and what the user does there.
+const Scenario kDiscAndTray[] = {
+    {.name = "DiscInTheTray",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true})"),
+     .script = Script(R"({"click": "cmdUpdate"},
+                         {"answer": "OK", "drive": {"name": "E:", "medium": false}},
+                         {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", Dlg("Warning", "Please remove the disc.", "OK"), kSuccess,
+                   "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           const auto texts = t.TextsOf("lblMsg");
+           for (const char* s : {"Tray Out ...", "Tray In ...", "Waiting Drive Ready ..."})
+             EXPECT_TRUE(Contains(texts, s)) << s;
+           EXPECT_EQ(TrayMoves(t, "E:"), 2);  // eject, load
+         }},
+    {.name = "LockedDisc",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true, "locked": true})"),
+     .script = Script(R"({"click": "cmdUpdate"},
+                         {"answer": "OK", "drive": {"name": "E:", "medium": false, "locked": false}},
+                         {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate",
+                   Dlg("Warning",
+                       "Disc detected in drive. Unable to eject the disc , maybe locked by other "
+                       "program\n\nPlease remove the disc manually.",
+                       "OK"),
+                   kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"}},
+    {.name = "OpenTrayIsClosed",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "tray": "open"})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_TRUE(Contains(t.TextsOf("lblMsg"), "Tray In ..."));
+           EXPECT_FALSE(Contains(t.TextsOf("lblMsg"), "Tray Out ..."));
+           EXPECT_EQ(TrayMoves(t, "E:"), 1);
+         }},
+    {.name = "TrayThatWillNotClose",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "tray": "open",
+                        "faults": {"transport_failure_on": ["1B"]}})"),
+     .script = Script(R"({"click": "cmdUpdate"},
+                         {"answer": "OK", "drive": {"name": "E:", "tray": "closed"}},
+                         {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", Dlg("Warning", "Please push the tray in.", "OK"), kSuccess,
+                   "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"}},
+};
+
+// Automatic mode: every matched drive at once, no question, one completion.
+const Scenario kAutomatic[] = {
+    {.name = "TwoDrivesStyle0",
+     .settings = {.CHKDISC = '1', .REBOOT = '1', .AUTOMODE = '1', .WARNING = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100"},
+                      {"root": "F:\\", "revision": "B120"})"),
+     .script = Script(R"({"answer": "Yes"}, {"answer": "OK"}, {"answer": "cmdRebootNow"})"),
+     .keyEvents = {Dlg("Warning", kNoticeW1, "Yes"), kSuccess, "TReboot -> cmdRebootNow",
+                   "reboot 6", "terminate"},
+     .revisions = {"B1ZZ", "B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           // The update procedure (its tray check) ran before the window was
+           // first shown.
+           const std::size_t shown = t.Find(
+               [](const json& e) { return e.at("ev") == "window" && e.at("visible") == true; });
+           EXPECT_GT(t.Commands("E:", "4A") - t.Commands("E:", "4A", shown), 0);
+           EXPECT_GT(t.Commands("F:", "4A") - t.Commands("F:", "4A", shown), 0);
+           const auto lines = t.Of("list").back().at("lines");
+           EXPECT_EQ(lines[0], " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B1ZZ");
+           EXPECT_EQ(lines[1], " 0-0-1-0 F:ORVA    CD-RW  QMZ418T   B1ZZ");
+           int inquiries = 0;
+           for (const std::string& s : t.TextsOf("lblMsg")) inquiries += s == "Inquiry ...";
+           EXPECT_EQ(inquiries, 1);
+         }},
+    {.name = "OnlyMatchedDrivesStyle1",
+     .settings = {.VISUAL_STYLE = '1', .AUTOMODE = '1'},
+     .drives = Drives(kOtherDrive + R"(, {"root": "F:\\", "revision": "B100"},
+                      {"root": "G:\\", "revision": "B1A0"})"),
+     .script = Script(R"({"answer": "OK"}, {"answer": "cmdRebootZEMONow"})"),
+     .keyEvents = {Dlg("Warning", kChecklist, "OK"), "TRebootZEMO -> cmdRebootZEMONow", "reboot 6",
+                   "terminate"},
+     .revisions = {"1.02", "B1ZZ", "B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+           EXPECT_EQ(TrayMoves(t, "E:"), 0);
+           EXPECT_EQ(t.Commands("F:", kEject), 1);  // ejected, no confirmation in automatic mode
+           EXPECT_EQ(t.Commands("G:", kEject), 1);
+         }},
+    {.name = "OneOfTwoFails",
+     .settings = {.AUTOMODE = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100"},
+                      {"root": "F:\\", "revision": "B100", "faults": {"reject_profile": true,
+                       "readback_mismatch": {"block": 0, "passes": 3}}})"),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kFailure, "terminate"},
+     .revisions = {"B1ZZ", "B100"}},
+};
+
+// The texts of the other languages where the user sees them.
+const Scenario kLanguages[] = {
+    {.name = "ChineseSuccessAndRestart",
+     .settings = {.LANGUAGE = '1', .REBOOT = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"}, {"answer": "cmdRebootNow"})"),
+     .keyEvents = {"click cmdUpdate", Dlg("Information", "韌體已經更新成功 !", "OK"),
+                   "TReboot -> cmdRebootNow", "reboot 6", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.TextsOf("Label1").front(), "請選擇您要更新的光碟機");
+           EXPECT_EQ(t.TextsOf("cmdUpdate").front(), "更新");
+           EXPECT_EQ(t.TextsOf("lblUpdateMsg").front(), "光碟機韌體將被更新 , 從");
+           const json reboot = t.Of("form").front();
+           EXPECT_EQ(reboot.at("caption"), "重新啟動警告");
+           EXPECT_EQ(reboot.at("texts").at("Label1"), "您的電腦必須重新啟動 !");
+           EXPECT_TRUE(Contains(t.TextsOf("lblMsg"), "完成"));
+         }},
+    {.name = "JapaneseFailure",
+     .settings = {.LANGUAGE = '2', .CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true,
+                        "faults": {"write_fail": {"block": 0, "passes": 3}}})"),
+     .script = Script(R"({"click": "cmdUpdate"},
+                         {"answer": "OK", "drive": {"name": "E:", "medium": false}},
+                         {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", Dlg("Warning", "ディスクを取り外してください。", "OK"),
+                   Dlg("Error",
+                       "ファームウェアアップデートができません。ベンダーにご連絡ください。", "OK"),
+                   "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.TextsOf("lblTo").front(), "->");
+           const auto texts = t.TextsOf("lblMsg");
+           EXPECT_TRUE(Contains(texts, "トレイアウト ..."));
+           EXPECT_TRUE(Contains(texts, "ID Stringを確認中 ..."));
+         }},
+    {.name = "JapaneseConfirmation",
+     .settings = {.VISUAL_STYLE = '1', .LANGUAGE = '2'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "enter"},
+                         {"answer": "cmdRebootZEMONow"})"),
+     .keyEvents =
+         {Dlg("Warning",
+              "下記の注意事項をご確認のうえ、アップデートを行ってください。\n\n「注意事項」\n"
+              "・Windows 上で起動しているアプリケーションはすべて終了してください。\n"
+              "（ウィルスチェックプログラムも終了させてください。）\n"
+              "・スクリーンセーバーを無効にしてください。\n"
+              "・アップデートの際には、周辺機器をすべて取りはずしACアダプタのみ接続してください。\n"
+              "・アップデートの際には、ネットワークケーブルをはずしてください。\n"
+              "PCカードをご使用の場合には、PCカードを取りはずしてください。\n"
+              "・アップデート中に、スタンバイや休止状態に入れないでください。\n"
+              "・アップデート中に、シャットダウンしないでください。\n"
+              "・アップデートは、必ず「コンピュータの管理者」に所属する\n"
+              "ユーザー名でログオンした後に行ってください。\n"
+              "また、ユーザー名は、半角英数字で登録されている必要があります。ユーザー名に\n"
+              "全角文字をご使用の場合は、半角英数字のユーザー名で新規のアカウントを作成して"
+              "ください。",
+              "OK"),
+          "click cmdUpdate", "TUpdateCfm -> enter", "TRebootZEMO -> cmdRebootZEMONow", "reboot 6",
+          "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           const json cfm = t.Of("form").front();
+           EXPECT_EQ(cfm.at("texts").at("cmdOK"), "OK");
+           EXPECT_EQ(cfm.at("texts").at("Label5"), "Version");
+           EXPECT_EQ(t.Of("form").back().at("caption"), "再起動警告");
+         }},
+    {.name = "Language9IsEnglish",
+     .settings = {.LANGUAGE = '9'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.TextsOf("Label1").front(), "Please select target drive");
+         }},
+};
+
+class ScenarioTable : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioTable, ShowsWhatTheUserMustSeeAndLeavesTheDrives) {
+  const Scenario& s = GetParam();
+  InstallPackage(PackageJson(s.settings, s.images), s.corrupt);
+  const Transcript t = RunScenario(s.drives, s.script);
+  EXPECT_EQ(t.failure, "");
+  EXPECT_EQ(t.KeyEvents(), s.keyEvents);
+  EXPECT_EQ(t.Revisions(), s.revisions);
+  ASSERT_FALSE(t.events.empty());
+  EXPECT_EQ(t.events.back().at("ev"), "end");
+  if (s.check) s.check(t);
+}
+
+std::string Name(const ::testing::TestParamInfo<Scenario>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, ScenarioTable, ::testing::ValuesIn(kStartup), Name);
+INSTANTIATE_TEST_SUITE_P(Update, ScenarioTable, ::testing::ValuesIn(kUpdates), Name);
+INSTANTIATE_TEST_SUITE_P(DiscAndTray, ScenarioTable, ::testing::ValuesIn(kDiscAndTray), Name);
+INSTANTIATE_TEST_SUITE_P(Automatic, ScenarioTable, ::testing::ValuesIn(kAutomatic), Name);
+INSTANTIATE_TEST_SUITE_P(Language, ScenarioTable, ::testing::ValuesIn(kLanguages), Name);
+
+}  // namespace
+}  // namespace tarvo::test
