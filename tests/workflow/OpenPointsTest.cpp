@@ -139,9 +139,9 @@ TEST(UpdateProcedure, KeepsUpdateDisabledWhileWorkersRunWhateverIsSelected) {
   ASSERT_LT(click, select);
   ASSERT_LT(select, inquiry) << "the selection was made while the worker ran";
   // The list takes the choice, but Update stays off until the completion.
-  EXPECT_LT(t.Find([](const json& e) { return e.at("ev") == "list" && e.at("selected") == 1; },
-                   select),
-            inquiry);
+  EXPECT_LT(
+      t.Find([](const json& e) { return e.at("ev") == "list" && e.at("selected") == 1; }, select),
+      inquiry);
   for (std::size_t i = click; i < inquiry; ++i) {
     const json& e = t.events[i];
     if (e.at("ev") == "control" && e.at("name") == "cmdUpdate") {

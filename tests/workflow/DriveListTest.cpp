@@ -1,0 +1,139 @@
+// The drive list, the selected drive's labels and their arrangement.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "device/DriveRecord.h"
+#include "tests/scenarios/ScenarioSupport.h"
+#include "workflow/DriveListLine.h"
+
+namespace tarvo::test {
+namespace {
+
+using nlohmann::json;
+
+// The last state of a main-window control recorded before event `upTo`.
+json ControlBefore(const Transcript& t, const std::string& name, std::size_t upTo) {
+  json last;
+  for (std::size_t i = 0; i < upTo && i < t.events.size(); ++i) {
+    const json& e = t.events[i];
+    if (e.at("ev") == "control" && e.value("form", "") == "TTarvoMain" &&
+        e.value("name", "") == name)
+      last = e;
+  }
+  return last;
+}
+
+std::size_t UserAction(const Transcript& t, int nth) {
+  std::size_t at = 0;
+  for (int n = 0; n <= nth; ++n)
+    at = t.Find([](const json& e) { return e.at("ev") == "user"; }, n == 0 ? 0 : at + 1);
+  return at;
+}
+
+DriveRecord Record(int adapter, int target, const char* root, const char* name,
+                   const char* revision) {
+  DriveRecord r{};
+  r.adapter = static_cast<std::int16_t>(adapter);
+  r.target = static_cast<std::int16_t>(target);
+  std::strcpy(r.rootPath, root);
+  std::strcpy(r.displayName, name);
+  std::strcpy(r.revision, revision);
+  return r;
+}
+
+TEST(DriveListLine, FormatsAddressRootNameAndRevisionInColumns) {
+  const struct {
+    DriveRecord record;
+    const char* line;
+  } cases[] = {
+      {Record(3, 1, "E:\\", "ORVA    CD-RW  QMZ418T  ", "B100"),
+       " 3-0-1-0 E:ORVA    CD-RW  QMZ418T   B100"},
+      {Record(12, 0, "E:\\", "ORVA    CD-RW  QMZ418T  ", "B100"),
+       "12-0-0-0 E:ORVA    CD-RW  QMZ418T   B100"},
+      // A drive found through ASPI has no root: nothing between LUN and name.
+      {Record(1, 2, "", "ORVA    CD-RW  QMZ418T  ", "B100"),
+       " 1-0-2-0 ORVA    CD-RW  QMZ418T   B100"},
+      {Record(0, 0, "F:\\", "SHORT", "1"), " 0-0-0-0 F:                   SHORT    1"},
+  };
+  for (const auto& c : cases) {
+    char line[kDriveListLineSize];
+    FormatDriveListLine(c.record, line);
+    EXPECT_STREQ(line, c.line);
+  }
+}
+
+class DriveList : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallPackage(PackageJson({}, "[" + ImageFor() + "]")); }
+};
+
+TEST_F(DriveList, SelectsTheOnlyMatchedDriveAndFollowsTheUsersChoice) {
+  const Transcript t = RunScenario(R"({"drives": [
+      {"root": "E:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S", "revision": "1.02"},
+      {"root": "F:\\", "product": "DVD-ROM X", "revision": "B100"},
+      {"root": "G:\\", "revision": "B120"}]})",
+                                   R"({"actions": [{"select": 0}, {"select": 2}]})");
+  ASSERT_EQ(t.failure, "");
+  const std::size_t first = UserAction(t, 0), second = UserAction(t, 1);
+  const json list = t.Of("list").front();
+  EXPECT_EQ(list.at("lines").size(), 3u);
+  EXPECT_EQ(list.at("selected"), 2);
+
+  struct Expected {
+    bool allowed;
+    std::size_t at;
+  } states[] = {{true, first}, {false, second}, {true, UserAction(t, 2)}};
+  for (const Expected& s : states) {
+    SCOPED_TRACE(s.at);
+    const json msg = ControlBefore(t, "lblUpdateMsg", s.at);
+    EXPECT_EQ(ControlBefore(t, "cmdUpdate", s.at).at("enabled"), s.allowed);
+    for (const char* label : {"lblOldFW", "lblTo", "lblNewFW"})
+      EXPECT_EQ(ControlBefore(t, label, s.at).at("visible"), s.allowed) << label;
+    if (s.allowed) {
+      EXPECT_EQ(msg.at("text"), "It will be updated from");
+      EXPECT_EQ(msg.at("color"), "black");
+      EXPECT_EQ(ControlBefore(t, "lblTo", s.at).at("color"), "black");
+      EXPECT_EQ(ControlBefore(t, "lblOldFW", s.at).at("text"), "B120");
+      EXPECT_EQ(ControlBefore(t, "lblNewFW", s.at).at("text"), "B1ZZ");
+    } else {
+      EXPECT_EQ(msg.at("text"), "This drive is not allowed to be updated.");
+      EXPECT_EQ(msg.at("color"), "maroon");
+    }
+  }
+}
+
+TEST_F(DriveList, ArrangesTheVersionLabelsAfterTheMessageWhenShown) {
+  const Transcript t =
+      RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})", R"({"actions": []})");
+  ASSERT_EQ(t.failure, "");
+  const std::size_t idle = t.Find([](const json& e) { return e.at("ev") == "user"; });
+  const json msg = ControlBefore(t, "lblUpdateMsg", idle);
+  const json old = ControlBefore(t, "lblOldFW", idle);
+  const json to = ControlBefore(t, "lblTo", idle);
+  const json fresh = ControlBefore(t, "lblNewFW", idle);
+  auto at = [](const json& c, const char* k) { return c.at(k).get<int>(); };
+  EXPECT_EQ(at(old, "left"), at(msg, "left") + at(msg, "width") + 10);
+  EXPECT_EQ(at(to, "left"), at(old, "left") + at(old, "width") + 10);
+  EXPECT_EQ(at(fresh, "left"), at(to, "left") + at(to, "width") + 10);
+  const int middle = at(msg, "top") + at(msg, "height") / 2;
+  for (const json* c : {&old, &to, &fresh}) EXPECT_EQ(at(*c, "top"), middle - at(*c, "height") / 2);
+}
+
+TEST_F(DriveList, KeepsTheUpdatedDriveSelectedAfterTheListIsRebuilt) {
+  const Transcript t = RunScenario(
+      R"({"drives": [{"root": "E:\\", "revision": "B100"}, {"root": "F:\\", "revision": "B110"}]})",
+      R"({"actions": [{"select": 1}, {"click": "cmdUpdate"}, {"answer": "OK"}]})");
+  ASSERT_EQ(t.failure, "");
+  const json list = t.Of("list").back();
+  EXPECT_EQ(list.at("selected"), 1);
+  EXPECT_EQ(list.at("lines")[0], " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B100");
+  EXPECT_EQ(list.at("lines")[1], " 0-0-1-0 F:ORVA    CD-RW  QMZ418T   B1ZZ");
+  EXPECT_EQ(t.Revisions(), (std::vector<std::string>{"B100", "B1ZZ"}));
+  // The labels were refreshed for the selected, updated drive.
+  EXPECT_EQ(t.TextsOf("lblOldFW").back(), "B1ZZ");
+}
+
+}  // namespace
+}  // namespace tarvo::test
