@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need, when
+# they are missing. Needs root (or sudo) only when something is missing.
+set -euo pipefail
+
+# Compiler and build tools; GoogleTest/GoogleMock and Google Benchmark (tests,
+# benchmarks); nlohmann-json (packaging tool and simulator files); FLTK with
+# the X libraries it links statically, Xvfb and fonts (desktop front-end and
+# its screenshot test); ncurses and tmux (terminal front-end and its test).
+PACKAGES=(g++ cmake make pkg-config clang-format
+          googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+          libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev
+          libxrender-dev libxfixes-dev libfontconfig1-dev xvfb x11-utils fonts-noto-cjk fonts-dejavu-core
+          libncurses-dev tmux)
+PACKAGES+=("$@")
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
