@@ -1,11 +1,10 @@
 // The simulated ASPI manager's side of the virtual bus: which adapters and
 // devices answer, carrying out commands, and the completion threads.
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include "VirtualBus.h"
 #include "platform/Event.h"
+#include "platform/Library.h"
 #include "platform/Thread.h"
 
 namespace tarvo::sim {
@@ -41,15 +40,12 @@ void VirtualBus::RunAsync(void (*fn)(void*), void* arg) {
   ++pending_;
   // The manager may be unloaded while its request is pending; its code must
   // stay mapped until the completion has run.
-  void* library = nullptr;
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(fn), &info) && info.dli_fname)
-    library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  platform::LibraryHandle library = platform::LoadLibraryOf(reinterpret_cast<void*>(fn));
   Worker& w = workers_.emplace_back();
   Worker* self = &w;
   w.thread = platform::StartThread([this, fn, arg, self, library] {
     fn(arg);
-    if (library) dlclose(library);
+    platform::FreeLibrary(library);
     std::lock_guard<std::mutex> done(asyncMutex_);
     self->done = true;
     --pending_;

@@ -1,6 +1,8 @@
 #include "BlockLocator.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "PackError.h"
@@ -41,13 +43,14 @@ bool HasBlockSignature(const std::uint8_t* block) {
 
 std::vector<std::size_t> FindBlocks(const std::vector<std::uint8_t>& file) {
   std::vector<std::size_t> found;
+  const auto* pattern = reinterpret_cast<const std::uint8_t*>(kConstraintMarker.data());
+  const std::boyer_moore_horspool_searcher searcher(pattern, pattern + kConstraintMarker.size());
   std::size_t from = 0;
   while (from < file.size()) {
-    const void* hit = ::memmem(file.data() + from, file.size() - from, kConstraintMarker.data(),
-                               kConstraintMarker.size());
-    if (!hit) break;
-    const auto marker =
-        static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - file.data());
+    const auto hit =
+        std::search(file.begin() + static_cast<std::ptrdiff_t>(from), file.end(), searcher);
+    if (hit == file.end()) break;
+    const auto marker = static_cast<std::size_t>(hit - file.begin());
     from = marker + 1;
     if (marker < kConstraintTableOffset) continue;
     const std::size_t start = marker - kConstraintTableOffset;

@@ -1,10 +1,9 @@
 // tarvo-sim scan: a master drive-access object scans the drives (simulated
 // ones described in a drives file, or the machine's own) and every drive
 // record is printed; with --log every command as a JSON line first.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,9 +16,9 @@
 #include "device/AtapiDevice.h"
 #include "platform/Library.h"
 #include "platform/System.h"
+#include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
-#include "platform/linux/LinuxDeviceBackend.h"
 
 namespace tarvo::sim::cli {
 
@@ -47,15 +46,13 @@ void PrintDrives(const AtapiDevice& device, const char* transport) {
   std::printf("drives %d  transport %s  last open error %u\n", device.DriveCount(), transport,
               device.lastOpenError);
   if (device.lastOpenError == platform::kErrorAccessDenied)
-    std::fprintf(stderr,
-                 "Access denied: opening a drive for commands needs root or CAP_SYS_RAWIO and "
-                 "read-write access to the device.\n");
+    std::fprintf(stderr, "Access denied: %s\n", platform::kSystemDrivesAccessHint);
 }
 
 int ScanSystemDrives(const Options& o) {
-  platform::LinuxDeviceBackend linux;
-  TracingBackend tracing(linux);
-  platform::SetDeviceBackend(o.log ? static_cast<platform::DeviceBackend*>(&tracing) : &linux);
+  platform::SystemDeviceBackend drives;
+  TracingBackend tracing(drives);
+  platform::SetDeviceBackend(o.log ? static_cast<platform::DeviceBackend*>(&tracing) : &drives);
   {
     AtapiDevice master;
     PrintDrives(master, "passthrough");
@@ -78,7 +75,7 @@ int ScanSimulatedDrives(const Options& o) {
   if (o.aspi) {
     // The ASPI manager serves systems outside the NT family.
     platform::SetPlatformIdOverride(platform::kPlatformWin32Windows);
-    if (access((AspiLibraryFolder() + "/libwnaspi32.so").c_str(), R_OK) == 0)
+    if (std::filesystem::exists(AspiLibraryFolder() + "/" + platform::LibraryFileName("WNASPI32")))
       platform::SetLibrarySearchPath(AspiLibraryFolder());
   }
   {

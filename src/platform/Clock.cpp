@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "platform/VirtualScheduler.h"
+#if defined(_WIN32)
+#include "platform/win32/PerformanceCounter.h"
+#endif
 
 namespace tarvo::platform {
 
@@ -12,14 +15,29 @@ namespace {
 std::atomic<bool> g_counterAvailable{true};
 
 std::int64_t RealNowNs() {
+#if defined(_WIN32)
+  return win32::PerformanceCounterNs();
+#else
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+#endif
+}
+
+void RealSleepNs(std::int64_t ns) {
+#if defined(_WIN32)
+  win32::SleepNs(ns);
+#else
+  if (ns > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+#endif
 }
 }  // namespace
 
 bool QueryCounterFrequency(std::int64_t* ticksPerSecond) {
   if (!g_counterAvailable.load()) return false;
+#if defined(_WIN32)
+  if (!IsVirtualTime() && !win32::PerformanceCounterAvailable()) return false;
+#endif
   *ticksPerSecond = 1000000000;
   return true;
 }
@@ -43,7 +61,7 @@ void SleepNs(std::int64_t ns) {
     s->Sleep(ns);
     return;
   }
-  if (ns > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+  RealSleepNs(ns);
 }
 
 bool IsVirtualTime() { return VirtualScheduler::Current() != nullptr; }

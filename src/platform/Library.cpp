@@ -39,6 +39,12 @@ void FreeLibrary(LibraryHandle library) {
   if (library) dlclose(library);
 }
 
+LibraryHandle LoadLibraryOf(const void* code) {
+  Dl_info info;
+  if (!dladdr(code, &info) || !info.dli_fname) return nullptr;
+  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+}
+
 void SetLibrarySearchPath(const std::string& folder) {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_folder = folder;

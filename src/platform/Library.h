@@ -14,6 +14,10 @@ LibraryHandle LoadLibrary(const char* name);
 void* GetProcAddress(LibraryHandle library, const char* symbol);
 void FreeLibrary(LibraryHandle library);
 
+// The library that holds `code`, loaded once more so that it stays in memory
+// until the matching FreeLibrary; nullptr when no library holds it.
+LibraryHandle LoadLibraryOf(const void* code);
+
 // Makes LoadLibrary look in this one folder instead of the library path, so
 // that the simulator and its tests pick the libraries they built (empty: back
 // to the library path).

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#if defined(_WIN32)
+#include "platform/win32/WindowsVersion.h"
+#endif
+
 namespace tarvo::platform {
 
 namespace {
@@ -22,7 +26,7 @@ std::uint32_t GetPlatformId() {
   std::int64_t o = g_platformOverride.load();
   if (o >= 0) return static_cast<std::uint32_t>(o);
 #if defined(_WIN32)
-  return kPlatformWin32NT;
+  return win32::WindowsPlatformId();
 #else
   return kPlatformWin32NT;
 #endif

@@ -1,0 +1,18 @@
+# GoogleTest for the cross build, compiled with the cross compiler from the
+# sources Debian's googletest package installs (/usr/src/googletest).
+set(_tarvo_gtest_sources /usr/src/googletest)
+if(NOT EXISTS ${_tarvo_gtest_sources}/CMakeLists.txt)
+  set(GTest_FOUND FALSE)
+  return()
+endif()
+if(NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(${_tarvo_gtest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(_tarvo_lib gtest gtest_main gmock gmock_main)
+    if(NOT TARGET GTest::${_tarvo_lib})
+      add_library(GTest::${_tarvo_lib} ALIAS ${_tarvo_lib})
+    endif()
+  endforeach()
+endif()
+set(GTest_FOUND TRUE)
