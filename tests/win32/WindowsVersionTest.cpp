@@ -1,0 +1,26 @@
+// The platform identifier from GetVersionExA, under OSInfo.
+#include <gtest/gtest.h>
+
+#include "platform/System.h"
+#include "platform/win32/WindowsVersion.h"
+#include "system/OSInfo.h"
+
+namespace tarvo::platform {
+namespace {
+
+// Wine, like every Windows this program runs on, is of the NT family.
+TEST(WindowsVersion, TheNtFamilyChoosesPassThrough) {
+  EXPECT_EQ(win32::WindowsPlatformId(), kPlatformWin32NT);
+  EXPECT_EQ(GetPlatformId(), kPlatformWin32NT);
+  EXPECT_EQ(OSInfo().IsNT(), 1);
+}
+
+TEST(WindowsVersion, TheOverrideStillWinsForTheAspiPath) {
+  SetPlatformIdOverride(kPlatformWin32Windows);
+  EXPECT_EQ(OSInfo().IsNT(), 0);
+  SetPlatformIdOverride(-1);
+  EXPECT_EQ(OSInfo().IsNT(), 1);
+}
+
+}  // namespace
+}  // namespace tarvo::platform
