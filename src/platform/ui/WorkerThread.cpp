@@ -40,6 +40,8 @@ struct Slots : std::vector<Slot> {
 
 std::mutex g_slotsMutex;
 Slots g_slots;
+std::atomic<int> g_executing{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
@@ -72,11 +74,13 @@ void WorkerThread::Start() {
 }
 
 void WorkerThread::Body() {
+  g_executing.fetch_add(1);
   try {
     Execute();
   } catch (...) {
     fatal_ = std::current_exception();
   }
+  g_executing.fetch_sub(1);
   if (onTerminate_) Synchronize([this] { onTerminate_(this); });
   if (freeOnTerminate_) delete this;
 }
@@ -116,6 +120,10 @@ int WorkerThread::LiveCount() {
   for (const Slot& s : g_slots)
     if (!s.state->threadDone.load()) ++live;
   return live;
+}
+
+int WorkerThread::ExecutingCount() {
+  return g_executing.load();
 }
 
 int WorkerThread::ReapFinished() {

@@ -49,6 +49,9 @@ class WorkerThread : public Object {
 
   // Threads started and not yet ended completely.
   static int LiveCount();
+  // Threads inside Execute now (their termination handlers not counted).
+  // Lock-free, so a signal handler may ask.
+  static int ExecutingCount();
   // Joins the threads that have ended; returns how many are still running.
   // Main thread only.
   static int ReapFinished();
