@@ -4,6 +4,7 @@
 
 #include "platform/ui/TextMetric.h"
 #include "platform/ui/Utf8.h"
+#include "platform/ui/terminal/CellGeometry.h"
 
 namespace tarvo::platform::ui::terminal {
 
@@ -55,6 +56,13 @@ std::string ClipToCells(std::string_view text, int maxCells, int* usedCells) {
   }
   if (usedCells) *usedCells = used;
   return std::string(text.substr(0, end));
+}
+
+Size TextPixels(std::string_view text) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  int widest = 0;
+  for (std::string_view line : lines) widest = std::max(widest, TextCells(line));
+  return ToPixels(widest, static_cast<int>(lines.size()));
 }
 
 std::vector<std::string> WrapToCells(std::string_view text, int width) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Geometry.h"
+
 namespace tarvo::platform::ui::terminal {
 
 int CharCells(char32_t c);
@@ -23,6 +25,10 @@ int TextCells(std::string_view text);
 // a wide character that would straddle the limit is left out. usedCells, if
 // given, receives the columns the result takes.
 std::string ClipToCells(std::string_view text, int maxCells, int* usedCells = nullptr);
+
+// The pixel size of a text as the terminal shows it: its widest line's
+// columns and its lines in cells of CellGeometry.h, whatever the font.
+Size TextPixels(std::string_view text);
 
 // Breaks text into lines of at most `width` columns: at line feeds, after
 // blanks and next to wide characters (the toolkit's word wrap), and a word

@@ -172,6 +172,7 @@ bool KeyDecoder::DecodeOne() {
   const unsigned char b = byte(0);
 
   if (b == kEsc) {
+    afterCr_ = false;
     if (buffer_.size() < 2) return false;
     const unsigned char second = byte(1);
     if (second == '[') {
@@ -228,11 +229,13 @@ bool KeyDecoder::DecodeOne() {
 
   if (b == '\r' || b == '\n') {
     // A terminal that sends CR LF for Enter gives one key.
-    std::size_t n = (b == '\r' && buffer_.size() > 1 && byte(1) == '\n') ? 2 : 1;
-    buffer_.erase(0, n);
-    Emit(KeyCode::kEnter);
+    const bool second = b == '\n' && afterCr_;
+    buffer_.erase(0, 1);
+    afterCr_ = b == '\r';
+    if (!second) Emit(KeyCode::kEnter);
     return true;
   }
+  afterCr_ = false;
   if (b == '\t') {
     buffer_.erase(0, 1);
     Emit(KeyCode::kTab);

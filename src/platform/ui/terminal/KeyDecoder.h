@@ -67,6 +67,7 @@ class KeyDecoder {
 
   std::string buffer_;
   std::deque<Key> keys_;
+  bool afterCr_ = false;  // the last byte was a CR: a LF now belongs to it
 };
 
 }  // namespace tarvo::platform::ui::terminal

@@ -13,7 +13,6 @@
 #include "platform/ui/ControlTrace.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/Utf8.h"
 #include "platform/ui/WorkerThread.h"
 #include "platform/ui/terminal/CellWidth.h"
 #include "platform/ui/terminal/FormPainter.h"
@@ -94,10 +93,7 @@ TerminalBackend::~TerminalBackend() {
 }
 
 Size TerminalBackend::MeasureText(std::string_view text, const Font&) const {
-  const std::vector<std::string_view> lines = SplitLines(text);
-  int widest = 0;
-  for (std::string_view line : lines) widest = std::max(widest, TextCells(line));
-  return ToPixels(widest, static_cast<int>(lines.size()));
+  return TextPixels(text);
 }
 
 Size TerminalBackend::ScreenSize() const {
