@@ -4,9 +4,10 @@
 #include <exception>
 #include <memory>
 
-#include "main/MachineDrives.h"
 #include "platform/Collation.h"
 #include "platform/DeviceIo.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemDrives.h"
 #include "platform/frontend/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "workflow/TTarvoMain.h"
@@ -19,9 +20,16 @@
 
 int main() {
   using namespace tarvo;
-  std::unique_ptr<platform::ui::Backend> frontEnd = platform::CreateFrontEnd();
-  std::unique_ptr<platform::DeviceBackend> drives = MachineDrives();
-  platform::SetDeviceBackend(drives.get());
+  std::unique_ptr<platform::ui::Backend> frontEnd;
+  try {
+    frontEnd = platform::CreateFrontEnd();
+  } catch (const std::exception& e) {
+    // No application yet to show it: the platform's plain box reports it.
+    platform::ShowMessageBox(e.what(), "Tarvo", platform::kMbOk | platform::kMbIconError);
+    return 0;
+  }
+  platform::SystemDeviceBackend drives;
+  platform::SetDeviceBackend(&drives);
   platform::UseSystemPower();
   platform::UseEnvironmentCollation();
   {
