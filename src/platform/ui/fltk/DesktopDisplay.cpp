@@ -1,0 +1,26 @@
+#include "platform/ui/fltk/DesktopDisplay.h"
+
+#include <FL/x.H>
+
+#include <cstdlib>
+
+namespace tarvo::platform::ui::fltk {
+
+bool DesktopDisplayAvailable() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return false;
+  Display* display = XOpenDisplay(name);
+  if (!display) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
+bool OpenDesktopDisplay() {
+  if (fl_display) return true;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  fl_open_display(display);
+  return true;
+}
+
+}  // namespace tarvo::platform::ui::fltk

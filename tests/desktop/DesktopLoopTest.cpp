@@ -1,0 +1,314 @@
+// The desktop front-end with a person at the screen, under a virtual X
+// server: input given through FLTK's own event loop (timeouts standing in for
+// the person) reaches the model through the message loop, modal forms and
+// message dialogs end with what was pressed, a worker's end wakes a waiting
+// loop, and the title bar follows the window menu.
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/frontend/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/WorkerThread.h"
+#include "platform/ui/fltk/ButtonWidget.h"
+#include "platform/ui/fltk/DropDownWidget.h"
+#include "platform/ui/fltk/FltkBackend.h"
+#include "platform/ui/fltk/FormWindow.h"
+#include "platform/ui/fltk/MessageWindow.h"
+#include "platform/ui/fltk/TextWidget.h"
+#include "tests/desktop/LayoutCheck.h"
+#include "tests/desktop/TitleBarHints.h"
+#include "tests/toolkit/SampleForm.h"
+
+namespace tarvo::platform::ui::fltk {
+namespace {
+
+using testing::SampleForm;
+using testing::SampleLayout;
+using testing::TraceCapture;
+
+// Runs fn from FLTK's event loop after a while, as a person's input arrives.
+void After(double seconds, std::function<void()> fn) {
+  auto* call = new std::function<void()>(std::move(fn));
+  Fl::add_timeout(
+      seconds,
+      [](void* p) {
+        std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(p));
+        (*fn)();
+      },
+      call);
+}
+
+// A key as FLTK delivers it when no widget took it.
+void Key(Fl_Window& window, int key, int state = 0) {
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  window.handle(FL_SHORTCUT);
+  Fl::e_state = 0;
+}
+
+class DesktopLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend_ = std::make_unique<FltkBackend>();
+    app_ = std::make_unique<Application>(*backend_);
+  }
+  void TearDown() override {
+    app_.reset();
+    backend_.reset();
+  }
+  FormWindow& WindowOf(const Form& f) {
+    FormWindow* w = backend_->WindowOf(f);
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+  double Seconds(std::int64_t since) const { return static_cast<double>(NowNs() - since) / 1e9; }
+
+  TraceCapture trace_;
+  std::unique_ptr<FltkBackend> backend_;
+  std::unique_ptr<Application> app_;
+};
+
+class SleepingWorker : public WorkerThread {
+ protected:
+  void Execute() override { SleepMs(100); }
+};
+
+TEST_F(DesktopLoop, AWorkersEndWakesTheWaitingLoop) {
+  app_->CreateForm<SampleForm>();
+  auto* worker = new SleepingWorker;
+  worker->SetFreeOnTerminate(true);
+  worker->SetOnTerminate([this](Object*) { app_->Terminate(); });
+  // Without the wake-up the loop would sleep until this.
+  After(10.0, [this] { app_->Terminate(); });
+  std::int64_t start = NowNs();
+  worker->Start();
+  app_->Run();
+  EXPECT_LT(Seconds(start), 5.0);
+}
+
+TEST_F(DesktopLoop, InputReachesTheModelThroughTheMessageLoop) {
+  auto* form = app_->CreateForm<SampleForm>();
+  form->list().AddItem("first");
+  form->list().AddItem("second");
+  After(0.05, [&] { WindowOf(*form).ButtonOf("custom")->do_callback(); });
+  After(0.10, [&] { WindowOf(*form).ListOf("list")->Pick(1); });
+  After(0.15, [&] { app_->Terminate(); });
+  app_->Run();
+  EXPECT_EQ(form->calls,
+            (std::vector<std::string>{"shown(Sample)", "customClick(custom)", "listChange(list)"}));
+  EXPECT_EQ(form->list().ItemIndex(), 1);
+  EXPECT_EQ(trace_.Events("user"),
+            (std::vector<std::string>{
+                R"({"ev":"user","action":"click","form":"TSample","name":"custom"})",
+                R"({"ev":"user","action":"select","form":"TSample","name":"list","index":1})"}));
+}
+
+TEST_F(DesktopLoop, WindowFollowsTheFormDesign) {
+  auto* form = app_->CreateForm<SampleForm>();
+  form->Show();
+  app_->ProcessMessages();
+  FormResource design = SampleLayout();
+  EXPECT_EQ(test::LayoutDifferences(*backend_, *form, design), std::vector<std::string>{});
+  // Controls in a group box sit at the group's place plus their own.
+  Fl_Widget* inner = WindowOf(*form).WidgetOf("inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->x(), 15);
+  EXPECT_EQ(inner->y(), 95);
+  // Model changes reach the widgets when the application paints.
+  form->button("custom").SetEnabled(false);
+  form->label().SetVisible(false);
+  app_->ProcessMessages();
+  EXPECT_FALSE(WindowOf(*form).ButtonOf("custom")->active());
+  EXPECT_FALSE(WindowOf(*form).WidgetOf("label")->visible());
+}
+
+struct ModalCase {
+  const char* name;
+  std::function<void(FormWindow&)> user;
+  ModalResult result;
+  std::vector<std::string> calls;
+  const char* answer;
+};
+
+class DesktopModal : public DesktopLoop, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(DesktopModal, EndsWithWhatThePersonDid) {
+  const ModalCase& c = GetParam();
+  auto* main = app_->CreateForm<SampleForm>();
+  FormResource layout = SampleLayout();
+  for (ControlResource& r : layout.controls)
+    if (r.name == "custom") r.caption = "&Go";
+  SampleForm dialog(main, layout);
+  After(0.05, [&] { c.user(WindowOf(dialog)); });
+  EXPECT_EQ(dialog.ShowModal(), c.result);
+  EXPECT_EQ(dialog.calls, c.calls);
+  std::vector<std::string> forms = trace_.Events("form");
+  ASSERT_EQ(forms.size(), 1U);
+  EXPECT_NE(forms[0].find(std::string("\"answer\":\"") + c.answer + "\""), std::string::npos)
+      << forms[0];
+  EXPECT_FALSE(WindowOf(dialog).shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, DesktopModal,
+    ::testing::Values(ModalCase{"YesButton",
+                                [](FormWindow& w) { w.ButtonOf("yes")->do_callback(); },
+                                ModalResult::kYes,
+                                {"shown(Sample)", "yesClick(yes)"},
+                                "yes"},
+                      ModalCase{"Enter",
+                                [](FormWindow& w) { Key(w, FL_Enter); },
+                                ModalResult::kOk,
+                                {"shown(Sample)", "okClick(ok)"},
+                                "enter"},
+                      ModalCase{"Escape",
+                                [](FormWindow& w) { Key(w, FL_Escape); },
+                                ModalResult::kCancel,
+                                {"shown(Sample)", "cancelClick(cancel)"},
+                                "escape"},
+                      // A Close-kind button closes without its handler.
+                      ModalCase{"CloseButton",
+                                [](FormWindow& w) { w.ButtonOf("close")->do_callback(); },
+                                ModalResult::kCancel,
+                                {"shown(Sample)"},
+                                "close"},
+                      ModalCase{"TitleBarClose",
+                                [](FormWindow& w) { w.do_callback(); },
+                                ModalResult::kCancel,
+                                {"shown(Sample)"},
+                                "close"},
+                      // Alt and the accelerator press the custom button, which sets no
+                      // result; Escape then ends the form.
+                      ModalCase{"Accelerator",
+                                [](FormWindow& w) {
+                                  Key(w, 'g', FL_ALT);
+                                  After(0.05, [&w] { Key(w, FL_Escape); });
+                                },
+                                ModalResult::kCancel,
+                                {"shown(Sample)", "customClick(custom)", "cancelClick(cancel)"},
+                                "escape"}),
+    [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
+
+struct DialogCase {
+  const char* name;
+  std::function<void(MessageWindow&)> user;
+  ModalResult result;
+};
+
+class DesktopMessageDialog : public DesktopLoop,
+                             public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DesktopMessageDialog, AnswersWithTheButtonPressed) {
+  const DialogCase& c = GetParam();
+  After(0.05, [&] {
+    MessageWindow* shown = backend_->ShownMessageWindow();
+    ASSERT_NE(shown, nullptr);
+    c.user(*shown);
+  });
+  ModalResult r = MessageDlg("Do you wish to continue ?", MsgDlgType::kWarning,
+                             {MsgDlgButton::kYes, MsgDlgButton::kNo});
+  EXPECT_EQ(r, c.result);
+  EXPECT_EQ(backend_->ShownMessageWindow(), nullptr);
+  ASSERT_EQ(trace_.Events("dialog").size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, DesktopMessageDialog,
+    ::testing::Values(
+        DialogCase{"No", [](MessageWindow& w) { w.Button(1)->do_callback(); }, ModalResult::kNo},
+        DialogCase{"Enter", [](MessageWindow& w) { Key(w, FL_Enter); }, ModalResult::kYes},
+        DialogCase{"Escape", [](MessageWindow& w) { Key(w, FL_Escape); }, ModalResult::kNo},
+        DialogCase{"TitleBarClose", [](MessageWindow& w) { w.do_callback(); }, ModalResult::kNo},
+        DialogCase{"AltN", [](MessageWindow& w) { Key(w, 'n', FL_ALT); }, ModalResult::kNo}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopLoop, MessageDialogShowsKindCaptionAndButtons) {
+  After(0.05, [&] {
+    MessageWindow* shown = backend_->ShownMessageWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(shown->label(), "Error");
+    ASSERT_EQ(shown->ButtonCount(), 1);
+    EXPECT_EQ(shown->Button(0)->Caption().text, "OK");
+    EXPECT_TRUE(shown->Button(0)->IsDefault());
+    EXPECT_EQ(shown->Text()->Lines(), (std::vector<std::string>{"No F/W in executable !"}));
+    shown->Button(0)->do_callback();
+  });
+  EXPECT_EQ(MessageDlg("No F/W in executable !", MsgDlgType::kError, {MsgDlgButton::kOk}),
+            ModalResult::kOk);
+}
+
+TEST_F(DesktopLoop, MainWindowIgnoresCloseWithoutItsCloseEntry) {
+  auto* form = app_->CreateForm<SampleForm>();
+  After(0.05, [&] {
+    EXPECT_TRUE(test::OffersCloseBox(WindowOf(*form)));
+    WindowMenu* menu = form->GetSystemMenu(false);
+    menu->RemoveByPosition(5);
+    menu->RemoveByPosition(5);
+  });
+  After(0.10, [&] {
+    EXPECT_FALSE(test::OffersCloseBox(WindowOf(*form)));
+    WindowOf(*form).do_callback();
+  });
+  After(0.15, [&] {
+    EXPECT_FALSE(app_->Terminated()) << "the close request was ignored";
+    form->GetSystemMenu(true);
+  });
+  After(0.20, [&] {
+    EXPECT_TRUE(test::OffersCloseBox(WindowOf(*form)));
+    WindowOf(*form).do_callback();
+  });
+  After(5.0, [&] {
+    ADD_FAILURE() << "still running";
+    app_->Terminate();
+  });
+  app_->Run();
+  std::vector<std::string> closes = trace_.Events("user");
+  EXPECT_EQ(closes, (std::vector<std::string>{
+                        R"({"ev":"user","action":"close","form":"TSample","accepted":false})",
+                        R"({"ev":"user","action":"close","form":"TSample","accepted":true})"}));
+}
+
+// Sets or clears an environment variable for a test's length.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DesktopChooser, TakesTheDesktopWhenTheDisplayAnswers) {
+  EXPECT_NE(dynamic_cast<FltkBackend*>(CreateFrontEnd().get()), nullptr);
+  EXPECT_NE(dynamic_cast<FltkBackend*>(CreateFrontEnd(FrontEndKind::kDesktop).get()), nullptr);
+}
+
+TEST(DesktopChooser, PassesOverADisplayThatIsNotThere) {
+  for (const char* display : {static_cast<const char*>(nullptr), "", ":4095"}) {
+    ScopedEnv env("DISPLAY", display);
+    EXPECT_THROW(CreateFrontEnd(FrontEndKind::kDesktop), std::runtime_error);
+    EXPECT_EQ(dynamic_cast<FltkBackend*>(CreateFrontEnd(FrontEndKind::kHeadless).get()), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::platform::ui::fltk
