@@ -2,6 +2,7 @@
 // scripted user and simulated drives (or the machine's own), printing the
 // transcript of the run: one JSON line per event.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "DrivesFile.h"
@@ -9,6 +10,7 @@
 #include "ScenarioScript.h"
 #include "cli/Subcommand.h"
 #include "platform/Trace.h"
+#include "platform/frontend/FrontEnd.h"
 
 namespace tarvo::sim::cli {
 
@@ -16,7 +18,9 @@ namespace {
 
 constexpr const char* kUsage =
     "tarvo-sim run --drives DRIVES.json --script SCRIPT.json [--transcript FILE] [--realtime]\n"
-    "tarvo-sim run --system-drives --script SCRIPT.json [--transcript FILE]";
+    "tarvo-sim run --system-drives --script SCRIPT.json [--transcript FILE]\n"
+    "tarvo-sim run --drives DRIVES.json --interactive [--frontend auto|desktop|terminal]"
+    " [--transcript FILE]";
 
 struct Options {
   std::string drivesFile;
@@ -24,6 +28,10 @@ struct Options {
   std::string transcript;
   bool systemDrives = false;
   bool realtime = false;
+  // A person plays the user on the front-end the platform chooses (or the
+  // one named), in real time.
+  bool interactive = false;
+  platform::FrontEndKind frontEnd = platform::FrontEndKind::kAuto;
 };
 
 int UsageError(const std::string& what) {
@@ -45,25 +53,44 @@ int RunRun(int argc, char** argv) {
       o.systemDrives = true;
     } else if (a == "--realtime") {
       o.realtime = true;
+    } else if (a == "--interactive") {
+      o.interactive = true;
+    } else if (a == "--frontend" && i + 1 < argc) {
+      std::optional<platform::FrontEndKind> kind = platform::ParseFrontEndKind(argv[++i]);
+      if (!kind) return UsageError("unknown front-end \"" + std::string(argv[i]) + "\"");
+      o.frontEnd = *kind;
     } else {
       return UsageError("unexpected argument \"" + a + "\"");
     }
   }
   if (o.systemDrives == !o.drivesFile.empty())
     return UsageError("give either --drives FILE or --system-drives");
-  if (o.scriptFile.empty()) return UsageError("--script is needed");
+  if (o.scriptFile.empty() && !o.interactive) return UsageError("--script is needed");
+  if (o.frontEnd != platform::FrontEndKind::kAuto && !o.interactive)
+    return UsageError("--frontend goes with --interactive");
 
   ScenarioSettings settings;
   try {
     if (!o.systemDrives) settings.drives = ReadDrivesFile(o.drivesFile);
-    settings.script = ReadScriptFile(o.scriptFile);
+    if (!o.scriptFile.empty()) settings.script = ReadScriptFile(o.scriptFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarvo-sim run: %s\n", e.what());
     return 1;
   }
-  settings.virtualTime = !o.realtime && !o.systemDrives;
+  settings.virtualTime = !o.realtime && !o.systemDrives && !o.interactive;
+  if (o.interactive) {
+    auto chosen = std::make_shared<ScenarioFrontEnd>();
+    try {
+      chosen->backend = platform::CreateFrontEnd(o.frontEnd);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tarvo-sim run: %s\n", e.what());
+      return 1;
+    }
+    settings.frontEnd = [chosen](platform::ui::UserActor&) { return std::move(*chosen); };
+  }
 
-  std::FILE* out = stdout;
+  // A person's run keeps the screen free of the transcript unless asked.
+  std::FILE* out = o.interactive && o.transcript.empty() ? nullptr : stdout;
   if (!o.transcript.empty()) {
     out = std::fopen(o.transcript.c_str(), "wb");
     if (out == nullptr) {
@@ -71,13 +98,15 @@ int RunRun(int argc, char** argv) {
       return 1;
     }
   }
-  platform::SetTraceSink([out](const std::string& line) {
-    std::fputs(line.c_str(), out);
-    std::fputc('\n', out);
-  });
+  if (out != nullptr) {
+    platform::SetTraceSink([out](const std::string& line) {
+      std::fputs(line.c_str(), out);
+      std::fputc('\n', out);
+    });
+  }
   const ScenarioOutcome outcome = RunScenario(std::move(settings));
   platform::SetTraceSink({});
-  if (out != stdout) std::fclose(out);
+  if (out != nullptr && out != stdout) std::fclose(out);
   if (!outcome.Ok()) {
     std::fprintf(stderr, "tarvo-sim run: %s\n", outcome.failure.c_str());
     return 1;

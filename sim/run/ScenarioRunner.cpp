@@ -66,8 +66,8 @@ std::vector<EndDrive> MachineEnd() {
 
 // The program's own run: the application with the main window and its loop,
 // and the entry point's exception display.
-std::string RunProgram(platform::ui::HeadlessBackend& frontEnd) {
-  std::string failure;
+std::string RunProgram(platform::ui::Backend& frontEnd,
+                       const std::function<std::string()>& failure) {
   {
     platform::ui::Application app(frontEnd);
     try {
@@ -81,8 +81,16 @@ std::string RunProgram(platform::ui::HeadlessBackend& frontEnd) {
       app.ShowException("");
     }
   }
-  if (frontEnd.Failed()) failure = frontEnd.Failure();
-  return failure;
+  return failure ? failure() : std::string();
+}
+
+std::string RunFor(const ScenarioSettings& settings, ScenarioUser& user) {
+  if (!settings.frontEnd) {
+    platform::ui::HeadlessBackend headless(&user);
+    return RunProgram(headless, [&] { return headless.Failure(); });
+  }
+  ScenarioFrontEnd chosen = settings.frontEnd(user);
+  return RunProgram(*chosen.backend, chosen.failure);
 }
 
 }  // namespace
@@ -105,8 +113,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
     if (outcome.failure.empty()) {
       ScenarioUser user(std::move(settings.script), &bus);
-      platform::ui::HeadlessBackend frontEnd(&user);
-      outcome.failure = RunProgram(frontEnd);
+      outcome.failure = RunFor(settings, user);
     }
     bus.WaitIdle();
     EmitEnd(SimulatedEnd(bus));
@@ -119,8 +126,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
       TracingBackend tracing(machine);
       platform::SetDeviceBackend(&tracing);
       ScenarioUser user(std::move(settings.script), nullptr);
-      platform::ui::HeadlessBackend frontEnd(&user);
-      outcome.failure = RunProgram(frontEnd);
+      outcome.failure = RunFor(settings, user);
       EmitEnd(MachineEnd());
       platform::SetDeviceBackend(nullptr);
     }

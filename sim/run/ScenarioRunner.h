@@ -15,8 +15,18 @@
 #include "DriveConfig.h"
 #include "ScenarioScript.h"
 #include "platform/DeviceIo.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/UserActor.h"
 
 namespace tarvo::sim {
+
+// A front-end other than the headless one: desktop windows driven by the
+// script, or a person at the screen (tarvo-sim run --frontend, --interactive).
+struct ScenarioFrontEnd {
+  std::unique_ptr<platform::ui::Backend> backend;
+  // How the run failed as the front-end saw it; empty when it did not.
+  std::function<std::string()> failure;
+};
 
 struct ScenarioSettings {
   // The simulated machine; none: the machine's own drives (real time, and
@@ -30,6 +40,9 @@ struct ScenarioSettings {
   // machine, to bring in faults the drives file cannot describe.
   std::function<std::unique_ptr<platform::DeviceBackend>(platform::DeviceBackend& machine)>
       interpose;
+  // Optional: the front-end to run with instead of the headless one, made for
+  // the scripted user (which it ignores when a person plays the user).
+  std::function<ScenarioFrontEnd(platform::ui::UserActor& user)> frontEnd;
 };
 
 struct ScenarioOutcome {
