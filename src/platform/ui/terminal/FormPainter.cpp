@@ -63,23 +63,32 @@ void PaintCaptionBar(Canvas& canvas, const Theme& theme, Form& form, const CellR
                      bool active) {
   const CellRect bar{outer.col, outer.row, outer.cols, 1};
   const Style style = theme.Caption(active);
+  const BoxChars box = theme.Box();
+  // The top edge of the frame, in the title bar's colours: a plain-text copy
+  // of the screen still shows where the window begins.
   canvas.Fill(bar, style);
+  for (int col = bar.col + 1; col < bar.Right() - 1; ++col)
+    canvas.Text(col, bar.row, box.horizontal, style, bar);
+  canvas.Text(bar.col, bar.row, box.topLeft, style, bar);
+  canvas.Text(bar.Right() - 1, bar.row, box.topRight, style, bar);
   int closeCols = 0;
   if (WindowMenu* menu = form.GetSystemMenu(false)) {
     // The close box works only while the window menu has Close.
-    Style box = style;
+    Style closeStyle = style;
     if (!menu->Has(MenuCommand::kClose)) {
-      box.bold = false;
+      closeStyle.bold = false;
       if (theme.Colour())
-        box.fg = Ink::kSilver;
+        closeStyle.fg = Ink::kSilver;
       else
-        box.dim = true;
+        closeStyle.dim = true;
     }
-    closeCols = 4;
-    canvas.Text(bar.Right() - 4, bar.row, "[x]", box, bar);
+    closeCols = 6;
+    canvas.Text(bar.Right() - 6, bar.row, " ", style, bar);
+    canvas.Text(bar.Right() - 5, bar.row, "[x]", closeStyle, bar);
+    canvas.Text(bar.Right() - 2, bar.row, " ", style, bar);
   }
-  const CellRect titleClip{bar.col, bar.row, bar.cols - closeCols, 1};
-  canvas.Text(bar.col + 1, bar.row, form.Caption(), style, titleClip);
+  const CellRect titleClip{bar.col + 2, bar.row, bar.cols - 3 - closeCols, 1};
+  canvas.Text(bar.col + 2, bar.row, " " + form.Caption() + " ", style, titleClip);
 }
 
 void PaintLabel(Canvas& canvas, const Theme& theme, const Form& form, const Label& label,

@@ -11,7 +11,7 @@ namespace tarvo::platform::ui::terminal {
 
 namespace {
 
-constexpr int kWidestText = 76;  // columns of text, as a desktop dialog's line
+constexpr int kWidestText = 80;  // columns of text: a notice line of the catalogue whole
 constexpr int kButtonMin = 10;   // "[   OK   ]"
 constexpr int kButtonGap = 2;
 
@@ -97,8 +97,15 @@ void MessageDialogView::Paint(Canvas& canvas, const Theme& theme, const CellRect
   canvas.Fill(l.outer, face);
   canvas.Box(l.outer, theme.Box(), theme.FrameLine(kButtonFace), canvas.Bounds());
   const CellRect bar{l.outer.col, l.outer.row, l.outer.cols, 1};
-  canvas.Fill(bar, theme.Caption(true));
-  canvas.Text(bar.col + 1, bar.row, caption_, theme.Caption(true), bar);
+  const Style title = theme.Caption(true);
+  const BoxChars box = theme.Box();
+  canvas.Fill(bar, title);
+  for (int col = bar.col + 1; col < bar.Right() - 1; ++col)
+    canvas.Text(col, bar.row, box.horizontal, title, bar);
+  canvas.Text(bar.col, bar.row, box.topLeft, title, bar);
+  canvas.Text(bar.Right() - 1, bar.row, box.topRight, title, bar);
+  canvas.Text(bar.col + 2, bar.row, " " + caption_ + " ", title,
+              {bar.col + 2, bar.row, bar.cols - 4, 1});
 
   const CellRect inside{l.outer.col + 1, l.outer.row + 1, l.outer.cols - 2, l.outer.rows - 2};
   if (sign_ != DialogSign::kNone)

@@ -1,0 +1,72 @@
+// A small program for the tmux test of the terminal's restoration: it puts a
+// window on the terminal, waits for Enter (or Ctrl-C), and then leaves the way
+// its argument names: return, exit, throw, abort, segv or sigterm.
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/terminal/TerminalFrontEnd.h"
+
+namespace {
+
+using namespace tarvo::platform::ui;
+
+const FormResource& ProbeLayout() {
+  static const FormResource layout = [] {
+    FormResource f{
+        .className = "TProbe",
+        .name = "Probe",
+        .caption = "Exit probe",
+        .size = {300, 100},
+        .position = FormPosition::kScreenCenter,
+        .borderStyle = BorderStyle::kSingle,
+    };
+    f.controls = {
+        {.kind = ControlKind::kLabel,
+         .name = "lblRunning",
+         .bounds = {12, 12, 200, 13},
+         .caption = "Probe is running"},
+        {.kind = ControlKind::kBitBtn,
+         .name = "cmdLeave",
+         .bounds = {100, 44, 96, 25},
+         .caption = "Leave",
+         .buttonKind = ButtonKind::kOk},
+    };
+    f.events = {{"cmdLeave", EventKind::kClick, "cmdLeaveClick"}};
+    return f;
+  }();
+  return layout;
+}
+
+class TProbe : public Form {
+ public:
+  explicit TProbe(Object* owner) : Form(owner, ProbeLayout()) {
+    Connect<TProbe>({{"cmdLeaveClick", &TProbe::cmdLeaveClick}});
+  }
+  void cmdLeaveClick(Object*) { App()->Terminate(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string how = argc > 1 ? argv[1] : "return";
+  std::unique_ptr<Backend> frontEnd = tarvo::platform::CreateTerminalFrontEnd();
+  Application app(*frontEnd);
+  app.CreateForm<TProbe>();
+  app.Run();
+  // Still on the alternate screen: leave from here.
+  if (how == "exit") std::exit(3);
+  if (how == "throw") throw std::runtime_error("probe: left by an exception");
+  if (how == "abort") std::abort();
+  if (how == "segv") {
+    volatile std::uintptr_t nowhere = 0;  // not provably null, so a real fault
+    *reinterpret_cast<volatile int*>(nowhere) = 1;
+  }
+  if (how == "sigterm") std::raise(SIGTERM);
+  return 0;
+}
