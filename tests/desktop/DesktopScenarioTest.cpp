@@ -119,7 +119,7 @@ bool Idle(const Form& form, bool busy) {
 }
 
 bool Programming(const Form& form, bool busy) {
-  return busy && form.Get<ProgressBar>("pbar").Position() >= 30 &&
+  return busy && form.Get<ProgressBar>("pbar").Position() >= 40 &&
          form.Get<Label>("lblMsg").Caption().rfind("Programming", 0) == 0;
 }
 
