@@ -1,6 +1,7 @@
 // Entry point of the real program: the front-end, the machine's drives, the
 // real restart and the user's collation order, then the main window and the
 // message loop. It reads nothing from its command line.
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "platform/SystemDrives.h"
 #include "platform/frontend/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/HeadlessBackend.h"
 #include "workflow/TTarvoMain.h"
 
 #if defined(_WIN32)
@@ -46,6 +48,10 @@ int main() {
       app.ShowException("");
     }
   }
+  // Without a screen nobody could answer; say at least what was to be shown.
+  if (auto* headless = dynamic_cast<platform::ui::HeadlessBackend*>(frontEnd.get());
+      headless && headless->Failed())
+    std::fprintf(stderr, "%s\n", headless->Failure().c_str());
   platform::SetDeviceBackend(nullptr);
   return 0;
 }

@@ -1,5 +1,7 @@
-// Runs the real tarvo-pack and tarvo programs: refusals leave no output,
-// packages round-trip, and a packed tarvo reads its own block.
+// Runs the real tarvo-pack program: refusals leave no output, packages
+// round-trip, and a packed program reads its own block. A packed program is
+// run as tarvo-sim against a simulated drive, never as tarvo, which would
+// reach the machine's drives and open its windows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -72,7 +74,9 @@ TEST_F(PackCliTest, TheTarvoProgramCarriesExactlyOneShippedBlock) {
   WriteShippedPackage(shipped.data());
   EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), program.begin() + found[0]));
   // The shipped package is usable as it is.
-  EXPECT_EQ(Exec(TARVO_EXE, {}).status, 0);
+  const Result inspect = Pack({"inspect", TARVO_EXE, "--json"});
+  ASSERT_EQ(inspect.status, 0) << inspect.err;
+  EXPECT_EQ(nlohmann::json::parse(inspect.out)["usable"], true);
 }
 
 TEST_F(PackCliTest, RefusalsGiveOneErrorLineAndNoOutputFile) {
@@ -176,9 +180,11 @@ TEST_F(PackCliTest, WriteThenExtractGivesTheImagesBack) {
       EXPECT_TRUE(test::ReadBytes(out) == test::ReadBytes(files[i]))
           << c.what << " image " << i + 1;
     }
-    // The packed program reads, checks and restores its own package.
-    const Result tarvo = Exec(packed.string(), {});
-    EXPECT_EQ(tarvo.status, 0) << c.what << ": " << tarvo.err;
+    // The packed program finds its package usable (extract restored each
+    // image as the program does).
+    const Result inspect = Pack({"inspect", packed.string(), "--json"});
+    ASSERT_EQ(inspect.status, 0) << c.what << ": " << inspect.err;
+    EXPECT_EQ(nlohmann::json::parse(inspect.out)["usable"], true) << c.what;
   }
 }
 
@@ -270,27 +276,42 @@ TEST_F(PackCliTest, BareBlocksAndUnusablePackages) {
 }
 
 TEST_F(PackCliTest, TarvoReportsAnUnusableOrEmptyPackageInOneLine) {
+  // The program's answer to a package it cannot use, as the user sees it: one
+  // error message and the end, before any drive is reached.
+  folder.Write("drives.json", R"({"drives": [{"root": "E:\\", "revision": "B100"}]})");
+  folder.Write("script.json", R"({"actions": [{"answer": "OK"}]})");
+  auto runPacked = [&](const fs::path& program) {
+    return Exec(program.string(), {"run", "--drives", (folder / "drives.json").string(), "--script",
+                                   (folder / "script.json").string()});
+  };
+  auto expectNoFirmware = [](const Result& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("ev":"dialog","kind":"Error","caption":"Error",)"
+                           R"("text":"No F/W in executable !")"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(R"("ev":"cdb")"), std::string::npos) << "a drive was reached";
+  };
+
   folder.WriteImage("fw.bin", 131072, 4);
-  const fs::path packed = folder / "tarvo";
-  ASSERT_EQ(PackTarvo(R"({"images": [{"file": "fw.bin", "new_fw": "B1ZZ"},
-                                     {"file": "fw.bin", "new_fw": "B2ZZ"}]})",
-                      packed)
-                .status,
-            0);
+  const fs::path packed = folder / "tarvo-sim";
+  folder.Write("package.json", R"({"images": [{"file": "fw.bin", "new_fw": "B1ZZ"},
+                                              {"file": "fw.bin", "new_fw": "B2ZZ"}]})");
+  ASSERT_EQ(
+      Pack({"write", TARVO_SIM_EXE, (folder / "package.json").string(), packed.string()}).status,
+      0);
   std::vector<std::uint8_t> program = test::ReadBytes(packed);
-  const std::size_t at = LocateBlock(program, "tarvo");
+  const std::size_t at = LocateBlock(program, "tarvo-sim");
   WriteTenDigits(program.data() + at + BinSizeDigitsOffset(2), 2097152);
   const fs::path broken = folder.Write("broken", program);
   fs::permissions(broken, fs::status(packed).permissions());
-  const Result bad = Exec(broken.string(), {});
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "Unusable update package: image 2 lies outside the 2 MiB image area\n");
+  expectNoFirmware(runPacked(broken));
 
   const fs::path empty = folder / "empty";
-  ASSERT_EQ(PackTarvo(R"({"images": []})", empty).status, 0);
-  const Result none = Exec(empty.string(), {});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "No F/W in executable !\n");
+  folder.Write("package.json", R"({"images": []})");
+  ASSERT_EQ(
+      Pack({"write", TARVO_SIM_EXE, (folder / "package.json").string(), empty.string()}).status, 0);
+  expectNoFirmware(runPacked(empty));
 }
 
 TEST_F(PackCliTest, TheExamplePackageBuilds) {
@@ -304,7 +325,7 @@ TEST_F(PackCliTest, TheExamplePackageBuilds) {
   ASSERT_EQ(inspect.status, 0) << inspect.err;
   const nlohmann::json report = nlohmann::json::parse(inspect.out);
   EXPECT_EQ(report["images"][0]["rules"][1]["low"], "7Q2C");
-  EXPECT_EQ(Exec(packed.string(), {}).status, 0);
+  EXPECT_EQ(report["usable"], true);
 }
 
 TEST_F(PackCliTest, WrongUsageExitsWithTwo) {
