@@ -1,8 +1,9 @@
 // A small program for the tmux test of the terminal's restoration: it puts a
 // window on the terminal, waits for Enter (or Ctrl-C), and then leaves the way
 // its argument names: return, exit, throw, abort, segv or sigterm.
+#include <sys/mman.h>
+
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
   if (how == "throw") throw std::runtime_error("probe: left by an exception");
   if (how == "abort") std::abort();
   if (how == "segv") {
-    volatile std::uintptr_t nowhere = 0;  // not provably null, so a real fault
-    *reinterpret_cast<volatile int*>(nowhere) = 1;
+    // A store to a read-only page: a real fault, which no sanitizer check
+    // catches before the hardware does.
+    void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED) *static_cast<volatile int*>(page) = 1;
   }
   if (how == "sigterm") std::raise(SIGTERM);
   return 0;

@@ -282,14 +282,16 @@ case "$part" in
     ;;
 
   exits)
-    # mode, how to leave, the exit status wanted ("signal": death by a signal)
+    # mode, the key that makes it leave, the exit status wanted
     while read -r mode key want; do
-      start "'$probe' $mode"
+      # Under AddressSanitizer the program's own fault handler runs only when allowed.
+      start "ASAN_OPTIONS='${ASAN_OPTIONS:-}:allow_user_segv_handler=1' '$probe' $mode"
       wait_for "Probe is running" 10
       keys "$key"
       status="$(wait_end 20)"
       case "$want" in
-        signal) [ "$status" -gt 128 ] || fail "$mode ended with $status, not by a signal" ;;
+        # A crash: by the signal, or through a sanitizer's report that ends the program.
+        crash) [ "$status" != 0 ] || fail "$mode ended with 0" ;;
         *) [ "$status" = "$want" ] || fail "$mode ended with $status, not $want" ;;
       esac
       expect_restored
@@ -302,8 +304,8 @@ case "$part" in
 return Enter 0
 exit Enter 3
 throw Enter 134
-abort Enter signal
-segv Enter signal
+abort Enter crash
+segv Enter crash
 sigterm Enter 143
 interrupt C-c 130
 MODES

@@ -270,7 +270,9 @@ void TerminalBackend::Wake() {
 }
 
 void TerminalBackend::Turn(Application* app) {
-  if (app) {
+  // A loop that runs, or has something posted to run, takes its turn; one that
+  // has ended would not wait for anything, so the waiting is done here.
+  if (app && (!app->Terminated() || !app->Queue().Empty())) {
     app->HandleMessage();
     return;
   }
@@ -295,7 +297,7 @@ void TerminalBackend::HandleKey(Application* app, const Key& key) {
     return;
   }
   Form* main = app ? app->MainForm() : nullptr;
-  if (!main || !main->Visible()) return;
+  if (!main || !main->Visible() || app->Terminated()) return;
   HandleFormKey(app, *main, KeyboardOf(*main), nullptr, key);
 }
 

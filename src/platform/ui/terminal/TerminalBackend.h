@@ -87,7 +87,8 @@ class TerminalBackend : public Backend {
                      const Key& key);
   // Runs a dialog layer until it has its answer.
   void RunDialog(Layer& layer);
-  // One turn of waiting when no application runs the loop.
+  // One turn of a modal wait: the application's loop while it runs, else
+  // painting, keys and waiting here.
   void Turn(Application* app);
   // Carries out a held end request once nothing writes firmware.
   void CheckEnd();

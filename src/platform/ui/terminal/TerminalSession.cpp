@@ -205,6 +205,9 @@ bool TerminalSession::Available() {
 TerminalSession::TerminalSession()
     : colours_(ColoursFromEnvironment()), unicode_(UnicodeFromEnvironment()) {
   if (g_fd >= 0) throw std::logic_error("a second terminal session");
+  const std::string term = Lower(std::getenv("TERM"));
+  if (term.empty() || term == "dumb")
+    throw std::runtime_error("the terminal cannot place the cursor (TERM is \"" + term + "\")");
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) throw std::runtime_error("no terminal to draw on (/dev/tty)");
   if (g_wake[0] < 0 && ::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) {

@@ -37,8 +37,9 @@ class TerminalSession {
   // that can place the cursor.
   static bool Available();
 
-  // Opens /dev/tty; throws std::runtime_error without one. Nothing on the
-  // screen changes until Enter.
+  // Opens /dev/tty; throws std::runtime_error without one, or when TERM
+  // names no terminal that can place the cursor. Nothing on the screen
+  // changes until Enter.
   TerminalSession();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
