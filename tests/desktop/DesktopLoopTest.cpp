@@ -6,10 +6,13 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/frontend/FrontEnd.h"
@@ -34,15 +37,31 @@ using testing::SampleLayout;
 using testing::TraceCapture;
 
 // Runs fn from FLTK's event loop after a while, as a person's input arrives.
+// What has not run when a test ends is dropped (CancelTimeouts).
+std::vector<std::function<void()>*>& PendingTimeouts() {
+  static std::vector<std::function<void()>*> pending;
+  return pending;
+}
+
+void RunTimeout(void* p) {
+  auto& pending = PendingTimeouts();
+  pending.erase(std::remove(pending.begin(), pending.end(), p), pending.end());
+  std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(p));
+  (*fn)();
+}
+
 void After(double seconds, std::function<void()> fn) {
   auto* call = new std::function<void()>(std::move(fn));
-  Fl::add_timeout(
-      seconds,
-      [](void* p) {
-        std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(p));
-        (*fn)();
-      },
-      call);
+  PendingTimeouts().push_back(call);
+  Fl::add_timeout(seconds, RunTimeout, call);
+}
+
+void CancelTimeouts() {
+  for (std::function<void()>* call : PendingTimeouts()) {
+    Fl::remove_timeout(RunTimeout, call);
+    delete call;
+  }
+  PendingTimeouts().clear();
 }
 
 // A key as FLTK delivers it when no widget took it.
@@ -60,6 +79,7 @@ class DesktopLoop : public ::testing::Test {
     app_ = std::make_unique<Application>(*backend_);
   }
   void TearDown() override {
+    CancelTimeouts();
     app_.reset();
     backend_.reset();
   }
@@ -90,6 +110,25 @@ TEST_F(DesktopLoop, AWorkersEndWakesTheWaitingLoop) {
   std::int64_t start = NowNs();
   worker->Start();
   app_->Run();
+  EXPECT_LT(Seconds(start), 5.0);
+}
+
+TEST_F(DesktopLoop, TimerTicksWhileTheLoopWaits) {
+  auto* form = app_->CreateForm<SampleForm>();
+  form->timer().SetEnabled(true);  // every 100 ms
+  std::function<void()> poll = [&] {
+    int ticks = 0;
+    for (const std::string& call : form->calls) ticks += call == "tick(timer)" ? 1 : 0;
+    if (ticks >= 3)
+      app_->Terminate();
+    else
+      After(0.02, poll);
+  };
+  After(0.02, poll);
+  After(10.0, [this] { app_->Terminate(); });
+  std::int64_t start = NowNs();
+  app_->Run();
+  EXPECT_GE(Seconds(start), 0.29);
   EXPECT_LT(Seconds(start), 5.0);
 }
 
