@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <new>
+#include <ostream>
 #include <string>
 
 #include "device/AtapiDevice.h"
@@ -32,6 +33,10 @@ struct Case {
   char language;
   std::string box;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DeviceAllocation : public ::testing::TestWithParam<Case> {};
 

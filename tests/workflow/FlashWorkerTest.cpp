@@ -2,6 +2,7 @@
 // each: the verified path pauses a second after success, the vendor path not.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/scenarios/ScenarioSupport.h"
@@ -19,6 +20,10 @@ struct PathCase {
   double pauseAtLeast;      // seconds between it and the completion
   double pauseBelow;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FlashWorkerPath : public ::testing::TestWithParam<PathCase> {};
 
