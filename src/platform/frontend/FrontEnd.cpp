@@ -4,6 +4,9 @@
 
 #include "platform/ui/HeadlessBackend.h"
 
+#if defined(TARVO_HAVE_WIN32_FRONTEND)
+#include "platform/win32/ui/Win32Backend.h"
+#endif
 #if defined(TARVO_HAVE_DESKTOP_FRONTEND)
 #include "platform/ui/fltk/DesktopDisplay.h"
 #include "platform/ui/fltk/FltkBackend.h"
@@ -17,7 +20,9 @@ namespace tarvo::platform {
 namespace {
 
 std::unique_ptr<ui::Backend> Desktop() {
-#if defined(TARVO_HAVE_DESKTOP_FRONTEND)
+#if defined(TARVO_HAVE_WIN32_FRONTEND)
+  return std::make_unique<ui::win32::Win32Backend>();
+#elif defined(TARVO_HAVE_DESKTOP_FRONTEND)
   if (!ui::fltk::DesktopDisplayAvailable())
     throw std::runtime_error("no X display to open (DISPLAY is unset or refuses the connection)");
   return std::make_unique<ui::fltk::FltkBackend>();
@@ -51,6 +56,13 @@ std::unique_ptr<ui::Backend> CreateFrontEnd(FrontEndKind kind) {
     case FrontEndKind::kAuto:
       break;
   }
+#if defined(TARVO_HAVE_WIN32_FRONTEND)
+  try {
+    return std::make_unique<ui::win32::Win32Backend>();
+  } catch (const std::runtime_error&) {
+    // No window can be shown here (wine without a display).
+  }
+#endif
 #if defined(TARVO_HAVE_DESKTOP_FRONTEND)
   if (ui::fltk::DesktopDisplayAvailable()) return std::make_unique<ui::fltk::FltkBackend>();
 #endif

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -50,6 +51,15 @@ Win32Backend::Win32Backend() {
   wake_ = ::CreateWindowExW(0, WakeClassName(&Win32Backend::WakeProcedure), L"", 0, 0, 0, 0, 0,
                             HWND_MESSAGE, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   ::SetWindowLongPtrW(wake_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // A window that is never shown tells whether windows can be shown at all
+  // (wine without a display cannot).
+  HWND probe = ::CreateWindowExW(0, FormWindow::ClassName(), L"", WS_OVERLAPPED, 0, 0, 1, 1,
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (!probe || !wake_) {
+    if (wake_) ::DestroyWindow(wake_);
+    throw std::runtime_error("no window system to show windows on");
+  }
+  ::DestroyWindow(probe);
 }
 
 Win32Backend::~Win32Backend() {

@@ -29,7 +29,8 @@ class FormWindow;
 
 class Win32Backend : public Backend {
  public:
-  // Main thread: the thread that runs the application.
+  // Main thread: the thread that runs the application. Throws
+  // std::runtime_error when no window can be shown here.
   Win32Backend();
   ~Win32Backend() override;
   Win32Backend(const Win32Backend&) = delete;
