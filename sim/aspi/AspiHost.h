@@ -42,7 +42,14 @@ struct TarvoAspiHost {
   void (*setEvent)(void* context, void* event);
 };
 
-void TarvoSetAspiHost(const TarvoAspiHost* host);
-const TarvoAspiHost* TarvoGetAspiHost(void);
+// On Windows the program exports these; a manager finds them in the program.
+#if defined(_WIN32)
+#define TARVO_ASPI_HOST_EXPORT __declspec(dllexport)
+#else
+#define TARVO_ASPI_HOST_EXPORT
+#endif
+
+TARVO_ASPI_HOST_EXPORT void TarvoSetAspiHost(const TarvoAspiHost* host);
+TARVO_ASPI_HOST_EXPORT const TarvoAspiHost* TarvoGetAspiHost(void);
 
 }  // extern "C"

@@ -7,6 +7,12 @@
 // Built three times: complete, and without one entry point each
 // (WNASPI_WITHOUT_SUPPORT_INFO, WNASPI_WITHOUT_SEND_COMMAND), so that the
 // loader's handling of a broken manager can be tried.
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,6 +22,18 @@
 namespace {
 
 namespace p = tarvo::platform;
+
+// The registration of the process that loaded this manager.
+const TarvoAspiHost* Host() {
+#if defined(_WIN32)
+  using GetHost = const TarvoAspiHost* (*)();
+  auto get = reinterpret_cast<GetHost>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), "TarvoGetAspiHost")));
+  return get ? get() : nullptr;
+#else
+  return TarvoGetAspiHost();
+#endif
+}
 
 constexpr std::uint8_t kSsInvalidSrb = 0xE0;
 constexpr std::uint8_t kHaStatSelectionTimeout = 0x11;
@@ -66,7 +84,7 @@ void PutText(std::uint8_t (&field)[16], const char* text) {
 
 void CompleteExec(void* request) {
   auto& srb = *static_cast<p::SrbExecScsiCmd*>(request);
-  const TarvoAspiHost* host = TarvoGetAspiHost();
+  const TarvoAspiHost* host = Host();
   if (!host) return;
   std::uint8_t direction = 2;
   if ((srb.SRB_Flags & (p::kSrbDirIn | p::kSrbDirOut)) == p::kSrbDirIn) direction = 1;
@@ -114,7 +132,7 @@ extern "C" {
 
 #ifndef WNASPI_WITHOUT_SUPPORT_INFO
 std::uint32_t GetASPI32SupportInfo(void) {
-  const TarvoAspiHost* host = TarvoGetAspiHost();
+  const TarvoAspiHost* host = Host();
   if (!host) return static_cast<std::uint32_t>(p::kSsNoAspi) << 8;
   std::uint8_t status = host->supportStatus(host->context);
   std::uint8_t count = status == p::kSsComp ? host->adapterCount(host->context) : 0;
@@ -124,7 +142,7 @@ std::uint32_t GetASPI32SupportInfo(void) {
 
 #ifndef WNASPI_WITHOUT_SEND_COMMAND
 std::uint32_t SendASPI32Command(void* request) {
-  const TarvoAspiHost* host = TarvoGetAspiHost();
+  const TarvoAspiHost* host = Host();
   auto* header = static_cast<std::uint8_t*>(request);
   if (!request) return kSsInvalidSrb;
   if (!host) {
