@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The Windows programs against the Linux ones.
+#
+#   scripts/windows-check.sh [LINUX_BUILD [WINDOWS_BUILD]]
+#
+# Builds tarvo-sim and tarvo-pack for Linux (default folder ./build) and
+# tarvo.exe, tarvo-sim.exe, tarvo-pack.exe and the Windows tests with the
+# MinGW-w64 cross compiler (default ./build-mingw), then runs the Windows
+# programs under wine, without a screen except where a window is needed
+# (xvfb-run):
+#   1. the unit tests of the Windows backends, and those of the Windows
+#      front-end on a virtual X screen;
+#   2. drive scans (both transports) of the same simulated machines;
+#   3. the same scenarios end to end: images made by both, packages written
+#      and inspected by both tools (each on both programs), and the runs'
+#      transcripts, which must match event for event (drive roots apart);
+#   4. tarvo.exe started as a user starts it, on a machine without a CD/DVD
+#      drive (the no-matched-drive error), and the main window of the Windows
+#      front-end over simulated drives.
+# Everything is left in WINDOWS_BUILD/windows-check. Exit status 0 when every
+# check passed.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+# One virtual screen for the whole check: wine keeps one desktop per prefix,
+# made by the first program that runs.
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "windows check: xvfb-run is missing (Debian package xvfb)" >&2
+    exit 1
+  fi
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+native="$(realpath -m "${1:-$root/build}")"
+cross="$(realpath -m "${2:-$root/build-mingw}")"
+jobs="${JOBS:-2}"
+out="$cross/windows-check"
+prefix="$cross/wine-prefix"
+failures=0
+
+wine_run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
+failed() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+# Transcripts and reports as Linux writes them: no carriage returns, and the
+# drive roots, which differ between the systems' own drives, left out.
+normalise() { tr -d '\r' <"$1" | sed -e 's/"root":"[^"]*"/"root":"-"/g'; }
+same() {  # same NAME FILE1 FILE2
+  if diff <(normalise "$2") <(normalise "$3") >"$out/$1.diff"; then
+    echo "  same: $1 ($(wc -l <"$2") lines)"
+    rm -f "$out/$1.diff"
+  else
+    failed "$1 differs (see $out/$1.diff)"
+    head -20 "$out/$1.diff"
+  fi
+}
+
+set -e
+echo "== building"
+cmake -S "$root" -B "$native" >/dev/null
+cmake --build "$native" -j "$jobs" --target tarvo-sim tarvo-pack >/dev/null
+cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  >/dev/null
+cmake --build "$cross" -j "$jobs" --target tarvo tarvo-sim tarvo-pack win32_tests \
+  win32_frontend_tests win32_program_start >/dev/null
+set +e
+
+rm -rf "$out"
+mkdir -p "$out"
+# One wine server for every run of this check, on this screen.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+WINEPREFIX="$prefix" wineserver -p 60 2>/dev/null
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+lsim="$native/sim/tarvo-sim"
+lpack="$native/tools/tarvo-pack"
+wsim="$cross/sim/tarvo-sim.exe"
+wpack="$cross/tools/tarvo-pack.exe"
+
+echo "== unit tests of the Windows backends"
+wine_run "$cross/tests/win32/win32_tests.exe" --gtest_brief=1 >"$out/win32_tests.txt" 2>&1 \
+  && tail -1 "$out/win32_tests.txt" || { cat "$out/win32_tests.txt"; failed "win32_tests"; }
+wine_run "$cross/tests/win32/win32_frontend_tests.exe" --gtest_brief=1 \
+  >"$out/win32_frontend_tests.txt" 2>&1 && tail -1 "$out/win32_frontend_tests.txt" \
+  || { cat "$out/win32_frontend_tests.txt"; failed "win32_frontend_tests"; }
+
+echo "== drive scans"
+for drives in "$root"/tests/win32/scan/*.json "$root"/tests/win32/scenarios/*/drives.json; do
+  name="scan-$(basename "$(dirname "$drives")")-$(basename "$drives" .json)"
+  for transport in passthrough aspi; do
+    "$lsim" scan --drives "$drives" --transport "$transport" --log >"$out/$name-$transport.linux" 2>/dev/null
+    wine_run "$wsim" scan --drives "$drives" --transport "$transport" --log \
+      >"$out/$name-$transport.windows" 2>/dev/null
+    same "$name-$transport" "$out/$name-$transport.linux" "$out/$name-$transport.windows"
+  done
+done
+
+echo "== scenarios"
+for scenario in "$root"/tests/scenarios/demo "$root"/tests/win32/scenarios/*/; do
+  name="$(basename "$scenario")"
+  lin="$out/$name/linux"
+  win="$out/$name/windows"
+  mkdir -p "$lin" "$win"
+  cp "$scenario"/*.json "$lin/"
+  cp "$scenario"/*.json "$win/"
+  # The images the package names: fw-REVISION-SIZE.bin, or the demo's own.
+  images=$(sed -n 's/.*"file": *"\([^"]*\.bin\)".*/\1/p' "$scenario/package.json")
+  for image in $images; do
+    revision=B1ZZ
+    size=524288
+    if [[ "$image" =~ ^fw-([^-]+)-([0-9]+)\.bin$ ]]; then
+      revision="${BASH_REMATCH[1]}"
+      size="${BASH_REMATCH[2]}"
+    fi
+    "$lsim" make-image --revision "$revision" --size "$size" "$lin/$image" >/dev/null
+    (cd "$win" && wine_run "$wsim" make-image --revision "$revision" --size "$size" "$image" \
+      >/dev/null)
+    cmp -s "$lin/$image" "$win/$image" || failed "$name: the images $image differ"
+  done
+  "$lpack" write "$lsim" "$lin/package.json" "$lin/tarvo-sim" >/dev/null \
+    || failed "$name: tarvo-pack write"
+  (cd "$win" && wine_run "$wpack" write "$wsim" package.json tarvo-sim.exe >/dev/null) \
+    || failed "$name: tarvo-pack.exe write"
+  # Each tool reads each program's package the same way (only where the
+  # block lies in the program file differs).
+  "$lpack" inspect "$lin/tarvo-sim" --json >"$out/$name/inspect-linux-linux.json"
+  "$lpack" inspect "$win/tarvo-sim.exe" --json >"$out/$name/inspect-linux-windows.json"
+  (cd "$win" && wine_run "$wpack" inspect tarvo-sim.exe --json) >"$out/$name/inspect-windows-windows.json"
+  (cd "$lin" && wine_run "$wpack" inspect tarvo-sim --json) >"$out/$name/inspect-windows-linux.json"
+  for f in "$out/$name"/inspect-*.json; do grep -v '"block_offset"' "$f" >"$f.content"; done
+  for pair in linux-windows windows-windows windows-linux; do
+    same "$name-inspect-$pair" "$out/$name/inspect-linux-linux.json.content" \
+      "$out/$name/inspect-$pair.json.content"
+  done
+  # The run itself.
+  (cd "$lin" && ./tarvo-sim run --drives drives.json --script script.json --transcript t.jsonl \
+    2>stderr.txt)
+  lrc=$?
+  (cd "$win" && wine_run ./tarvo-sim.exe run --drives drives.json --script script.json \
+    --transcript t.jsonl 2>stderr.txt)
+  wrc=$?
+  [ "$lrc" = "$wrc" ] || failed "$name: exit status $lrc on Linux, $wrc on Windows"
+  same "$name-transcript" "$lin/t.jsonl" "$win/t.jsonl"
+done
+
+echo "== tarvo.exe and the Windows front-end"
+start="$cross/tests/win32/win32_program_start.exe"
+wine_run "$start" "$cross/src/main/tarvo.exe" >"$out/tarvo-start.txt" 2>&1
+rc=$?
+tr -d '\r' <"$out/tarvo-start.txt" | sed 's/^/  /'
+if [ $rc -ne 0 ] || ! grep -q -e "No matched drive detected !" -e '^window "Flash Program' \
+  <(tr -d '\r' <"$out/tarvo-start.txt"); then
+  failed "tarvo.exe did not start and end as expected"
+fi
+(cd "$out/demo/windows" && wine_run "$start" tarvo-sim.exe run --drives drives.json --interactive) \
+  >"$out/frontend-start.txt" 2>&1
+rc=$?
+tr -d '\r' <"$out/frontend-start.txt" | sed 's/^/  /'
+if [ $rc -ne 0 ] || ! grep -q '^window "Flash Program for ORVA CD-RW  QMZ418T"' \
+  <(tr -d '\r' <"$out/frontend-start.txt"); then
+  failed "the main window of the Windows front-end did not show"
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "windows check: $failures failure(s)"
+  exit 1
+fi
+echo "windows check: all passed"
