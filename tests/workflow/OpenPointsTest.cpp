@@ -126,6 +126,20 @@ TEST(UpdateProcedure, IsNotEnteredAgainWhileTheDiscCheckWaits) {
   EXPECT_EQ(t.Revisions(), std::vector<std::string>{"B1ZZ"});
 }
 
+TEST(UpdateProcedure, StopsTheDiscCheckWhenTheProgramIsClosedMeanwhile) {
+  InstallPackage(PackageJson({.CHKDISC = '1'}, "[" + ImageFor() + "]"));
+  // Close is clicked while the check waits; the disc is never taken out.
+  const Transcript t =
+      RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100", "medium": true}]})",
+                  R"({"actions": [{"click": "cmdUpdate"}, {"click": "cmdClose", "busy": true},
+                      {"answer": "OK"}]})");
+  EXPECT_EQ(t.failure, "");
+  EXPECT_EQ(t.KeyEvents(), (std::vector<std::string>{"click cmdUpdate", "click cmdClose",
+                                                     "terminate", kRemoveDisc}));
+  EXPECT_EQ(t.Commands("E:", "3B"), 0);
+  EXPECT_EQ(t.Revisions(), std::vector<std::string>{"B100"});
+}
+
 TEST(UpdateProcedure, KeepsUpdateDisabledWhileWorkersRunWhateverIsSelected) {
   InstallPackage(PackageJson({}, "[" + ImageFor() + "]"));
   const Transcript t = RunScenario(
