@@ -38,6 +38,7 @@ prefix="$cross/wine-prefix"
 failures=0
 
 wine_run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
+wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver64)"
 failed() {
   echo "FAILED: $*"
   failures=$((failures + 1))
@@ -68,9 +69,9 @@ set +e
 rm -rf "$out"
 mkdir -p "$out"
 # One wine server for every run of this check, on this screen.
-WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-WINEPREFIX="$prefix" wineserver -p 60 2>/dev/null
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null
+WINEPREFIX="$prefix" "$wineserver" -p 60 2>/dev/null
+trap 'WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true' EXIT
 lsim="$native/sim/tarvo-sim"
 lpack="$native/tools/tarvo-pack"
 wsim="$cross/sim/tarvo-sim.exe"
