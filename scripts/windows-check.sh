@@ -60,7 +60,7 @@ set -e
 echo "== building"
 cmake -S "$root" -B "$native" >/dev/null
 cmake --build "$native" -j "$jobs" --target tarvo-sim tarvo-pack >/dev/null
-cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   >/dev/null
 cmake --build "$cross" -j "$jobs" --target tarvo tarvo-sim tarvo-pack win32_tests \
   win32_frontend_tests win32_program_start >/dev/null
@@ -159,6 +159,20 @@ tr -d '\r' <"$out/frontend-start.txt" | sed 's/^/  /'
 if [ $rc -ne 0 ] || ! grep -q '^window "Flash Program for ORVA CD-RW  QMZ418T"' \
   <(tr -d '\r' <"$out/frontend-start.txt"); then
   failed "the main window of the Windows front-end did not show"
+fi
+
+# The 32-bit programs cannot run here (no 32-bit wine), but the request
+# records' 32-bit layouts are checked when the drive access compiles.
+if command -v i686-w64-mingw32-g++-posix >/dev/null; then
+  echo "== 32-bit build of the drive access"
+  cross32="$cross-i686"
+  if cmake -S "$root" -B "$cross32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+    -DTARVO_BUILD_TESTS=OFF >/dev/null \
+    && cmake --build "$cross32" -j "$jobs" --target tarvo_platform_win32 tarvo_device >/dev/null; then
+    echo "  built for i686: the 80-byte pass-through and ASPI request records"
+  else
+    failed "the drive access does not build for 32-bit Windows"
+  fi
 fi
 
 if [ $failures -ne 0 ]; then
