@@ -8,8 +8,8 @@
 # MinGW-w64 cross compiler (default ./build-mingw), then runs the Windows
 # programs under wine, without a screen except where a window is needed
 # (xvfb-run):
-#   1. the unit tests of the Windows backends, and those of the Windows
-#      front-end on a virtual X screen;
+#   1. the unit tests of the Windows backends, those of the Windows front-end
+#      on a virtual X screen, and the scenario table of the Linux tests;
 #   2. drive scans (both transports) of the same simulated machines;
 #   3. the same scenarios end to end: images made by both, packages written
 #      and inspected by both tools (each on both programs), and the runs'
@@ -63,7 +63,7 @@ cmake --build "$native" -j "$jobs" --target tarvo-sim tarvo-pack >/dev/null
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   >/dev/null
 cmake --build "$cross" -j "$jobs" --target tarvo tarvo-sim tarvo-pack win32_tests \
-  win32_frontend_tests win32_program_start >/dev/null
+  win32_frontend_tests win32_program_start scenario_tests >/dev/null
 set +e
 
 rm -rf "$out"
@@ -83,6 +83,10 @@ wine_run "$cross/tests/win32/win32_tests.exe" --gtest_brief=1 >"$out/win32_tests
 wine_run "$cross/tests/win32/win32_frontend_tests.exe" --gtest_brief=1 \
   >"$out/win32_frontend_tests.txt" 2>&1 && tail -1 "$out/win32_frontend_tests.txt" \
   || { cat "$out/win32_frontend_tests.txt"; failed "win32_frontend_tests"; }
+
+echo "== the scenario table (tests/scenarios) under wine"
+wine_run "$cross/tests/scenarios/scenario_tests.exe" --gtest_brief=1 >"$out/scenario_tests.txt" 2>&1 \
+  && tail -1 "$out/scenario_tests.txt" || { cat "$out/scenario_tests.txt"; failed "scenario_tests"; }
 
 echo "== drive scans"
 for drives in "$root"/tests/win32/scan/*.json "$root"/tests/win32/scenarios/*/drives.json; do

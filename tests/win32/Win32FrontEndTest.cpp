@@ -220,6 +220,22 @@ TEST_F(Win32FrontEndTest, EachControlIsASystemWindowInItsPlace) {
   EXPECT_EQ(window_->ControlOf("tmrTimer"), nullptr);
 }
 
+TEST_F(Win32FrontEndTest, TheWindowStaysWhereTheUserMovesIt) {
+  HWND form = window_->Handle();
+  RECT before;
+  ::GetWindowRect(form, &before);
+  ::SetWindowPos(form, nullptr, before.left + 37, before.top + 21, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  form_->SetCaption("Moved");
+  form_->Get<Label>("lblEnglish").SetCaption("repainted");
+  app_.ProcessMessages();
+  RECT after;
+  ::GetWindowRect(form, &after);
+  EXPECT_EQ(after.left, before.left + 37);
+  EXPECT_EQ(after.top, before.top + 21);
+  EXPECT_EQ(TextOf(form), L"Moved");
+}
+
 TEST_F(Win32FrontEndTest, TextsAndFontsComeFromTheModel) {
   EXPECT_EQ(TextOf(Child("lblEnglish")), L"Detected drives :");
   EXPECT_EQ(TextOf(Child("lblJapanese")), Widen(kJapanese));

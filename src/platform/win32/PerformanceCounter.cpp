@@ -26,7 +26,8 @@ bool PerformanceCounterAvailable() {
 
 std::int64_t PerformanceCounterNs() {
   const std::int64_t f = Frequency();
-  if (f == 0) return static_cast<std::int64_t>(::GetTickCount64()) * 1000000;
+  // Without a counter: the millisecond tick count, which every Windows has.
+  if (f == 0) return static_cast<std::int64_t>(::GetTickCount()) * 1000000;
   LARGE_INTEGER c;
   ::QueryPerformanceCounter(&c);
   const std::int64_t ticks = c.QuadPart;

@@ -154,14 +154,18 @@ void FormWindow::SyncFrame() {
     caption_ = std::move(caption);
     captionSet_ = true;
   }
-  RECT outer = ClientOnScreen(form_);
-  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_EXSTYLE)));
-  RECT now = {};
-  ::GetWindowRect(window_, &now);
-  if (!::EqualRect(&now, &outer))
+  // Only a change of the model moves the window: where the user put it, it
+  // stays.
+  const RECT client = ClientOnScreen(form_);
+  if (!placed_ || !::EqualRect(&client, &placement_)) {
+    RECT outer = client;
+    ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_EXSTYLE)));
     ::SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
                    outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placement_ = client;
+    placed_ = true;
+  }
   SyncMenu();
   const int shown = form_.Visible() ? 1 : 0;
   if (shown != shown_) {

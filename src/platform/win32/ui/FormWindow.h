@@ -60,6 +60,8 @@ class FormWindow {
   std::wstring caption_;
   bool captionSet_ = false;
   std::vector<MenuCommand> menu_;
+  RECT placement_ = {};  // the model's client area last applied
+  bool placed_ = false;
 };
 
 }  // namespace tarvo::platform::ui::win32
