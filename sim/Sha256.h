@@ -1,13 +1,11 @@
-// SHA-256 (FIPS 180-4), for reporting a simulated drive's flash contents.
+// Digests of flash contents and images: the packaging tool's SHA-256, so that
+// both report the same digest for the same bytes.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include "tools/Sha256.h"
 
 namespace tarvo::sim {
 
-// Lower-case hexadecimal digest of the bytes.
-std::string Sha256Hex(const std::uint8_t* data, std::size_t size);
+using pack::Sha256Hex;
 
 }  // namespace tarvo::sim

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -19,9 +20,10 @@ DriveRecord Drive(const char* revision, const char* vendor = kVendor,
                   const char* product = kProduct) {
   DriveRecord r;
   std::memset(&r, 0, sizeof r);
-  std::strncpy(r.revision, revision, sizeof r.revision - 1);
-  std::strncpy(r.vendor, vendor, sizeof r.vendor - 1);
-  std::strncpy(r.product, product, sizeof r.product - 1);
+  // The record was zeroed: copying at most size - 1 bytes keeps the NUL.
+  std::memcpy(r.revision, revision, std::min(std::strlen(revision), sizeof r.revision - 1));
+  std::memcpy(r.vendor, vendor, std::min(std::strlen(vendor), sizeof r.vendor - 1));
+  std::memcpy(r.product, product, std::min(std::strlen(product), sizeof r.product - 1));
   r.present = 1;
   return r;
 }
