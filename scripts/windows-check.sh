@@ -165,17 +165,17 @@ if [ $rc -ne 0 ] || ! grep -q '^window "Flash Program for ORVA CD-RW  QMZ418T"' 
   failed "the main window of the Windows front-end did not show"
 fi
 
-# The 32-bit programs cannot run here (no 32-bit wine), but the request
-# records' 32-bit layouts are checked when the drive access compiles.
+# The request records' 32-bit layouts (80-byte pass-through and ASPI
+# requests) are checked at compile time; the 32-bit programs cannot run here
+# (no 32-bit wine), so compiling the files that check them is enough.
 if command -v i686-w64-mingw32-g++-posix >/dev/null; then
-  echo "== 32-bit build of the drive access"
-  cross32="$cross-i686"
-  if cmake -S "$root" -B "$cross32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
-    -DTARVO_BUILD_TESTS=OFF >/dev/null \
-    && cmake --build "$cross32" -j "$jobs" --target tarvo_platform_win32 tarvo_device >/dev/null; then
-    echo "  built for i686: the 80-byte pass-through and ASPI request records"
+  echo "== 32-bit request records"
+  if i686-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only \
+    -I"$root/src" -I"$root/sim" "$root/src/platform/win32/Win32DeviceBackend.cpp" \
+    "$root/src/device/AtapiDeviceTransport.cpp" "$root/sim/aspi/WnAspi32.cpp"; then
+    echo "  compiled for i686"
   else
-    failed "the drive access does not build for 32-bit Windows"
+    failed "the request records do not compile for 32-bit Windows"
   fi
 fi
 
