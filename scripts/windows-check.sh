@@ -156,14 +156,17 @@ if [ $rc -ne 0 ] || ! grep -q -e "No matched drive detected !" -e '^window "Flas
   <(tr -d '\r' <"$out/tarvo-start.txt"); then
   failed "tarvo.exe did not start and end as expected"
 fi
-(cd "$out/demo/windows" && wine_run "$start" tarvo-sim.exe run --drives drives.json --interactive) \
-  >"$out/frontend-start.txt" 2>&1
-rc=$?
-tr -d '\r' <"$out/frontend-start.txt" | sed 's/^/  /'
-if [ $rc -ne 0 ] || ! grep -q '^window "Flash Program for ORVA CD-RW  QMZ418T"' \
-  <(tr -d '\r' <"$out/frontend-start.txt"); then
-  failed "the main window of the Windows front-end did not show"
-fi
+# The main window over simulated drives, in English and in Japanese.
+for scenario in demo style1-japanese; do
+  (cd "$out/$scenario/windows" && wine_run "$start" tarvo-sim.exe run --drives drives.json \
+    --interactive) >"$out/frontend-start-$scenario.txt" 2>&1
+  rc=$?
+  tr -d '\r' <"$out/frontend-start-$scenario.txt" | sed 's/^/  /'
+  if [ $rc -ne 0 ] || ! grep -q '^window "Flash Program for ORVA CD-RW  QMZ418T"' \
+    <(tr -d '\r' <"$out/frontend-start-$scenario.txt"); then
+    failed "the main window of the Windows front-end did not show ($scenario)"
+  fi
+done
 
 # The request records' 32-bit layouts (80-byte pass-through and ASPI
 # requests) are checked at compile time; the 32-bit programs cannot run here

@@ -202,9 +202,12 @@ int wmain(int argc, wchar_t** argv) {
         ::PostMessageW(button, BM_CLICK, 0, 0);
       } else {
         std::printf("window \"%s\" (%s)\n", Utf8(TextOf(w)).c_str(), Utf8(ClassOf(w)).c_str());
-        // The main window: its Close button ends the program.
-        HWND close = ChildButton(w, L"&Close");
-        if (!close) close = ChildButton(w, L"Close");
+        // The main window: its Close button, in any of the three languages,
+        // ends the program.
+        HWND close = nullptr;
+        for (const wchar_t* caption :
+             {L"&Close", L"Close", L"\u30AF\u30ED\u30FC\u30BA", L"\u95DC\u9589"})
+          if (!close) close = ChildButton(w, caption);
         if (close) ::PostMessageW(close, BM_CLICK, 0, 0);
       }
       std::fflush(stdout);
