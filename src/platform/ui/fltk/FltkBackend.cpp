@@ -14,6 +14,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlTrace.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormPrompt.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/fltk/ButtonWidget.h"
 #include "platform/ui/fltk/DesktopDisplay.h"
@@ -76,29 +77,6 @@ std::string AnswerName(const UserAction& a) {
   return {};
 }
 
-Prompt FormPrompt(const Form& form) {
-  Prompt p;
-  p.kind = Prompt::Kind::kForm;
-  p.form = form.ClassName();
-  p.caption = form.Caption();
-  for (const Component* c : form.Components()) {
-    const auto* control = dynamic_cast<const Control*>(c);
-    if (!control || !control->Showing()) continue;
-    bool text = c->Kind() == ControlKind::kLabel || c->Kind() == ControlKind::kBitBtn ||
-                (c->Kind() == ControlKind::kGroupBox && !control->Caption().empty());
-    if (text) p.texts.emplace_back(c->Name(), control->Caption());
-  }
-  return p;
-}
-
-std::string TextsJson(const Prompt& p) {
-  std::string out = "{";
-  for (std::size_t i = 0; i < p.texts.size(); ++i) {
-    if (i) out += ',';
-    out += TraceLine::Quote(p.texts[i].first) + ":" + TraceLine::Quote(p.texts[i].second);
-  }
-  return out + "}";
-}
 
 }  // namespace
 
@@ -336,7 +314,7 @@ void FltkBackend::RunModalForm(Form& form) {
     TraceLine("form")
         .Str("form", p.form)
         .Str("caption", p.caption)
-        .Raw("texts", TextsJson(p))
+        .Raw("texts", PromptTextsJson(p))
         .Str("answer", *answer)
         .Emit();
     bool taken = true;
@@ -364,7 +342,7 @@ void FltkBackend::RunModalForm(Form& form) {
     TraceLine("form")
         .Str("form", p.form)
         .Str("caption", p.caption)
-        .Raw("texts", TextsJson(p))
+        .Raw("texts", PromptTextsJson(p))
         .Str("answer", lastAnswer_)
         .Emit();
   }

@@ -1,0 +1,33 @@
+#include "platform/ui/FormPrompt.h"
+
+#include "platform/Trace.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
+
+namespace tarvo::platform::ui {
+
+Prompt FormPrompt(const Form& form) {
+  Prompt p;
+  p.kind = Prompt::Kind::kForm;
+  p.form = form.ClassName();
+  p.caption = form.Caption();
+  for (const Component* c : form.Components()) {
+    const auto* control = dynamic_cast<const Control*>(c);
+    if (!control || !control->Showing()) continue;
+    bool text = c->Kind() == ControlKind::kLabel || c->Kind() == ControlKind::kBitBtn ||
+                (c->Kind() == ControlKind::kGroupBox && !control->Caption().empty());
+    if (text) p.texts.emplace_back(c->Name(), control->Caption());
+  }
+  return p;
+}
+
+std::string PromptTextsJson(const Prompt& p) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < p.texts.size(); ++i) {
+    if (i) out += ',';
+    out += TraceLine::Quote(p.texts[i].first) + ":" + TraceLine::Quote(p.texts[i].second);
+  }
+  return out + "}";
+}
+
+}  // namespace tarvo::platform::ui

@@ -1,0 +1,17 @@
+// A modal form as the user sees it: its caption and the texts of its showing
+// labels and buttons, for the user actor and the transcript.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/UserActor.h"
+
+namespace tarvo::platform::ui {
+
+class Form;
+
+Prompt FormPrompt(const Form& form);
+// The prompt's texts as one JSON object, by control name.
+std::string PromptTextsJson(const Prompt& prompt);
+
+}  // namespace tarvo::platform::ui
