@@ -56,14 +56,14 @@ bool IsSimRevision(std::string_view revision) {
 }
 
 std::vector<std::uint8_t> MakeSimImage(std::string_view revision, std::uint32_t size,
-                                       std::uint32_t seed) {
+                                       std::uint32_t pattern) {
   if (!IsSimRevision(revision) || size < kSimImageHeaderSize) return {};
   std::vector<std::uint8_t> image(size);
   std::memcpy(image.data(), kMagic, 4);
   std::memcpy(image.data() + 4, revision.data(), 4);
   PutBigEndian(image.data() + 8, size);
   // xorshift32 filler; a zero state would stay zero.
-  std::uint32_t x = seed * 2654435761u + 0x9E3779B9u;
+  std::uint32_t x = pattern * 2654435761u + 0x9E3779B9u;
   if (x == 0) x = 1;
   for (std::size_t i = kSimImageHeaderSize; i < image.size(); ++i) {
     x ^= x << 13;

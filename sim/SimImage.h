@@ -24,9 +24,9 @@ inline constexpr std::size_t kSimImageHeaderSize = 16;
 bool IsSimRevision(std::string_view revision);
 
 // An image of `size` bytes (at least the header) carrying `revision`; the
-// filler follows from `seed`. Empty when the arguments cannot make an image.
+// filler follows from `pattern`. Empty when the arguments cannot make an image.
 std::vector<std::uint8_t> MakeSimImage(std::string_view revision, std::uint32_t size,
-                                       std::uint32_t seed);
+                                       std::uint32_t pattern);
 
 // Writes the revision of a runnable image into *revision (4 characters, no
 // allocation) and returns true; false when the drive could not run the bytes.

@@ -13,7 +13,7 @@ namespace tarvo::sim::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "tarvo-sim make-image --revision XXXX --size BYTES [--seed N] OUTPUT";
+    "tarvo-sim make-image --revision XXXX --size BYTES [--pattern N] OUTPUT";
 
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "tarvo-sim make-image: %s\nusage:\n%s\n", what.c_str(), kUsage);
@@ -24,7 +24,7 @@ int RunMakeImage(int argc, char** argv) {
   std::string revision;
   std::string output;
   std::uint64_t size = 0;
-  std::uint64_t seed = 0;
+  std::uint64_t pattern = 0;
   bool haveSize = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -33,8 +33,8 @@ int RunMakeImage(int argc, char** argv) {
     } else if (a == "--size" && i + 1 < argc) {
       if (!ParseUnsigned(argv[++i], 0xFFFFFFFF, &size)) return UsageError("bad --size");
       haveSize = true;
-    } else if (a == "--seed" && i + 1 < argc) {
-      if (!ParseUnsigned(argv[++i], 0xFFFFFFFF, &seed)) return UsageError("bad --seed");
+    } else if (a == "--pattern" && i + 1 < argc) {
+      if (!ParseUnsigned(argv[++i], 0xFFFFFFFF, &pattern)) return UsageError("bad --pattern");
     } else if (!a.empty() && a[0] != '-' && output.empty()) {
       output = a;
     } else {
@@ -50,7 +50,7 @@ int RunMakeImage(int argc, char** argv) {
   }
 
   const auto image =
-      MakeSimImage(revision, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(seed));
+      MakeSimImage(revision, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(pattern));
   std::FILE* out = std::fopen(output.c_str(), "wb");
   if (out == nullptr) {
     std::perror(output.c_str());

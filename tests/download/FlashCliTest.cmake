@@ -6,7 +6,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/drives.json
      "{\"drives\": [{\"root\": \"E:\\\\\", \"revision\": \"B100\", \"flash_id\": \"C2 38 00 05\"}]}")
 
-execute_process(COMMAND ${SIM} make-image --revision B207 --size ${SIZE} --seed 4 ${WORK}/image.bin
+execute_process(COMMAND ${SIM} make-image --revision B207 --size ${SIZE} --pattern 4 ${WORK}/image.bin
                 OUTPUT_VARIABLE made RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "make-image failed: ${made}")

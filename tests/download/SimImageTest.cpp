@@ -19,7 +19,7 @@ TEST(SimImageTest, ImageCarriesItsRevisionAndSize) {
   EXPECT_EQ(RevisionOf(image), "1.07");
 }
 
-TEST(SimImageTest, SeedChangesTheFillerOnly) {
+TEST(SimImageTest, PatternChangesTheFillerOnly) {
   const auto a = MakeSimImage("1.07", 4096, 1);
   const auto b = MakeSimImage("1.07", 4096, 2);
   EXPECT_NE(a, b);

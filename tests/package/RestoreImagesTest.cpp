@@ -11,11 +11,11 @@
 namespace tarvo {
 namespace {
 
-// A recognisable image: no byte value repeats within 251 bytes, and the seed
+// A recognisable image: no byte value repeats within 251 bytes, and the start
 // makes different images differ.
-std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {
+std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t start) {
   std::vector<std::uint8_t> image(size);
-  for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i % 251 + seed);
+  for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i % 251 + start);
   return image;
 }
 

@@ -158,13 +158,13 @@ TEST_F(PackCliTest, WriteThenExtractGivesTheImagesBack) {
       {"two", {524288, 131072}},
       {"four filling the area", {524288, 524288, 524288, 524288}},
   };
-  unsigned seed = 1;
+  unsigned pattern = 1;
   for (const Case& c : cases) {
     nlohmann::json images = nlohmann::json::array();
     std::vector<fs::path> files;
     for (std::size_t i = 0; i < c.sizes.size(); ++i) {
       const std::string name = "fw" + std::to_string(i + 1) + ".bin";
-      files.push_back(folder.WriteImage(name, c.sizes[i], seed++));
+      files.push_back(folder.WriteImage(name, c.sizes[i], pattern++));
       images.push_back({{"file", name}, {"new_fw", "B" + std::to_string(i + 1) + "ZZ"}});
     }
     const fs::path packed = folder / "tarvo";

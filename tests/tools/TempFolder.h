@@ -42,10 +42,11 @@ class TempFolder {
               static_cast<std::streamsize>(bytes.size()));
     return path_ / name;
   }
-  // An image of `size` bytes; different seeds give different images.
-  std::filesystem::path WriteImage(const std::string& name, std::size_t size, unsigned seed) const {
+  // An image of `size` bytes; different patterns give different images.
+  std::filesystem::path WriteImage(const std::string& name, std::size_t size,
+                                   unsigned pattern) const {
     std::vector<std::uint8_t> bytes(size);
-    std::uint32_t x = 2463534242u ^ seed;
+    std::uint32_t x = 2463534242u ^ pattern;
     for (auto& b : bytes) {
       x ^= x << 13;
       x ^= x >> 17;

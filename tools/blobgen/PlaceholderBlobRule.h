@@ -11,7 +11,7 @@
 
 namespace tarvo::blobgen {
 
-inline constexpr std::uint32_t kPlaceholderSeed = 0x54617276;
+inline constexpr std::uint32_t kPlaceholderStart = 0x54617276;
 
 class PlaceholderBlobRule {
  public:
@@ -21,7 +21,7 @@ class PlaceholderBlobRule {
   }
 
  private:
-  std::uint32_t state_ = kPlaceholderSeed;
+  std::uint32_t state_ = kPlaceholderStart;
 };
 
 }  // namespace tarvo::blobgen

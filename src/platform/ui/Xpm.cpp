@@ -27,9 +27,9 @@ std::vector<std::string> QuotedStrings(std::string_view text) {
   return out;
 }
 
-std::optional<std::uint32_t> ParseColor(const std::string& spec, const std::string& line) {
+std::optional<std::uint32_t> ParseColor(const std::string& colorText, const std::string& line) {
   // "<chars> c <colour>": only the colour visual is used.
-  std::istringstream in(spec);
+  std::istringstream in(colorText);
   std::string key, value;
   while (in >> key) {
     if (!(in >> value)) break;
