@@ -25,30 +25,23 @@ constexpr std::uint8_t kDirNone = 2;
 
 constexpr std::uint32_t kShortHeaderOffset = 0x80000;
 
-DriveReply Sense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq = 0) {
-  DriveReply reply;
-  reply.senseKey = key;
-  reply.asc = asc;
-  reply.ascq = ascq;
-  return reply;
-}
 DriveReply InvalidOpcode() {
-  return Sense(0x05, 0x20);
+  return SenseReply(0x05, 0x20);
 }
 DriveReply InvalidField() {
-  return Sense(0x05, 0x24);
+  return SenseReply(0x05, 0x24);
 }
 DriveReply InvalidParameter() {
-  return Sense(0x05, 0x26);
+  return SenseReply(0x05, 0x26);
 }
 DriveReply SequenceError() {
-  return Sense(0x05, 0x2C);
+  return SenseReply(0x05, 0x2C);
 }
 DriveReply WriteError() {
-  return Sense(0x03, 0x0C);
+  return SenseReply(0x03, 0x0C);
 }
 DriveReply InternalFailure() {
-  return Sense(0x04, 0x44);
+  return SenseReply(0x04, 0x44);
 }
 
 DriveReply Done(std::uint32_t transferred) {

@@ -22,6 +22,15 @@ struct DriveReply {
   std::uint32_t transferred = 0;  // bytes moved when successful
 };
 
+// A command the drive ended with a check condition.
+inline DriveReply SenseReply(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq = 0) {
+  DriveReply reply;
+  reply.senseKey = key;
+  reply.asc = asc;
+  reply.ascq = ascq;
+  return reply;
+}
+
 struct FirmwareFaults {
   int writeFailBlock = -1;  // this block's write fails ...
   int writeFailPasses = 0;  // ... in this many passes

@@ -21,14 +21,6 @@ constexpr std::uint8_t kOpFlashId = 0xDF;
 constexpr std::uint32_t kInquirySize = 96;
 constexpr std::uint32_t kFlashIdSize = 128;
 
-DriveReply Sense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq) {
-  DriveReply r;
-  r.senseKey = key;
-  r.asc = asc;
-  r.ascq = ascq;
-  return r;
-}
-
 DriveReply NoAnswer() {
   DriveReply r;
   r.transportFailure = true;
@@ -37,25 +29,25 @@ DriveReply NoAnswer() {
 
 // Sense values the drive uses.
 DriveReply BecomingReady() {
-  return Sense(0x02, 0x04, 0x01);
+  return SenseReply(0x02, 0x04, 0x01);
 }
 DriveReply NoMediumTrayClosed() {
-  return Sense(0x02, 0x3A, 0x01);
+  return SenseReply(0x02, 0x3A, 0x01);
 }
 DriveReply NoMediumTrayOpen() {
-  return Sense(0x02, 0x3A, 0x02);
+  return SenseReply(0x02, 0x3A, 0x02);
 }
 DriveReply PowerOnReset() {
-  return Sense(0x06, 0x29, 0x00);
+  return SenseReply(0x06, 0x29, 0x00);
 }
 DriveReply InvalidOpcode() {
-  return Sense(0x05, 0x20, 0x00);
+  return SenseReply(0x05, 0x20, 0x00);
 }
 DriveReply InvalidField() {
-  return Sense(0x05, 0x24, 0x00);
+  return SenseReply(0x05, 0x24, 0x00);
 }
 DriveReply RemovalPrevented() {
-  return Sense(0x05, 0x53, 0x02);
+  return SenseReply(0x05, 0x53, 0x02);
 }
 
 // Copies a reply into the host's buffer, as far as the data phase and the
