@@ -1,9 +1,9 @@
 #include "DrivesFile.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "JsonFields.h"
 
 namespace tarvo::sim {
 
@@ -11,30 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-class Reader {
+class Reader : public JsonFields<DrivesFileError> {
  public:
-  explicit Reader(std::string origin) : origin_(std::move(origin)) {}
-
-  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw DrivesFileError(origin_ + ": " + where + ": " + what);
-  }
-
-  void OnlyKeys(const json& object, const std::string& where,
-                const std::set<std::string>& allowed) const {
-    if (!object.is_object()) Fail(where, "expected an object");
-    for (const auto& [key, value] : object.items())
-      if (!allowed.count(key)) Fail(where, "unknown key \"" + key + "\"");
-  }
-
-  std::string Text(const json& v, const std::string& where) const {
-    if (!v.is_string()) Fail(where, "expected a text");
-    return v.get<std::string>();
-  }
-
-  bool Flag(const json& v, const std::string& where) const {
-    if (!v.is_boolean()) Fail(where, "expected true or false");
-    return v.get<bool>();
-  }
+  using JsonFields::JsonFields;
 
   long long Integer(const json& v, const std::string& where, long long lo, long long hi) const {
     if (!v.is_number_integer()) Fail(where, "expected a whole number");
@@ -231,29 +210,16 @@ class Reader {
     }
     return bus;
   }
-
- private:
-  std::string origin_;
 };
 
 }  // namespace
 
 BusConfig ParseDrivesJson(const std::string& text, const std::string& origin) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw DrivesFileError(origin + ": " + e.what());
-  }
-  return Reader(origin).Bus(doc);
+  return Reader(origin).Bus(ParseJsonDocument<DrivesFileError>(text, origin));
 }
 
 BusConfig ReadDrivesFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DrivesFileError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseDrivesJson(text.str(), path);
+  return ParseDrivesJson(ReadJsonFileText<DrivesFileError>(path), path);
 }
 
 }  // namespace tarvo::sim

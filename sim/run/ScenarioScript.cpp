@@ -1,9 +1,9 @@
 #include "ScenarioScript.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "JsonFields.h"
 
 namespace tarvo::sim {
 
@@ -13,13 +13,9 @@ using nlohmann::json;
 using platform::ui::ScriptStep;
 using platform::ui::UserAction;
 
-class Reader {
+class Reader : public JsonFields<ScriptError> {
  public:
-  explicit Reader(std::string origin) : origin_(std::move(origin)) {}
-
-  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw ScriptError(origin_ + ": " + where + ": " + what);
-  }
+  using JsonFields::JsonFields;
 
   ScenarioScript Script(const json& doc) const {
     if (!doc.is_object()) Fail("top level", "expected an object with \"actions\"");
@@ -37,16 +33,6 @@ class Reader {
   }
 
  private:
-  std::string Text(const json& v, const std::string& where) const {
-    if (!v.is_string()) Fail(where, "expected a text");
-    return v.get<std::string>();
-  }
-
-  bool Flag(const json& v, const std::string& where) const {
-    if (!v.is_boolean()) Fail(where, "expected true or false");
-    return v.get<bool>();
-  }
-
   ScriptStep Step(const json& e, const std::string& where) const {
     if (!e.is_object()) Fail(where, "expected an object");
     static const std::set<std::string> kinds = {"answer", "select", "click", "close_window"};
@@ -118,28 +104,16 @@ class Reader {
     if (c.drive.empty()) Fail(where, "\"name\" names the drive, such as \"E:\" or \"#0\"");
     return c;
   }
-
-  std::string origin_;
 };
 
 }  // namespace
 
 ScenarioScript ParseScript(const std::string& text, const std::string& origin) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ScriptError(origin + ": " + e.what());
-  }
-  return Reader(origin).Script(doc);
+  return Reader(origin).Script(ParseJsonDocument<ScriptError>(text, origin));
 }
 
 ScenarioScript ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
+  return ParseScript(ReadJsonFileText<ScriptError>(path), path);
 }
 
 }  // namespace tarvo::sim

@@ -1,0 +1,67 @@
+// Reading the simulator's JSON files (drives files, scripts): every value is
+// checked for its kind, and a wrong one throws Error naming the file, the
+// place and the problem.
+#pragma once
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace tarvo::sim {
+
+template <class Error>
+class JsonFields {
+ public:
+  using json = nlohmann::json;
+
+  explicit JsonFields(std::string origin) : origin_(std::move(origin)) {}
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw Error(origin_ + ": " + where + ": " + what);
+  }
+
+  void OnlyKeys(const json& object, const std::string& where,
+                const std::set<std::string>& allowed) const {
+    if (!object.is_object()) Fail(where, "expected an object");
+    for (const auto& [key, value] : object.items())
+      if (!allowed.count(key)) Fail(where, "unknown key \"" + key + "\"");
+  }
+
+  std::string Text(const json& v, const std::string& where) const {
+    if (!v.is_string()) Fail(where, "expected a text");
+    return v.get<std::string>();
+  }
+
+  bool Flag(const json& v, const std::string& where) const {
+    if (!v.is_boolean()) Fail(where, "expected true or false");
+    return v.get<bool>();
+  }
+
+ private:
+  std::string origin_;
+};
+
+// The document in text, or Error naming origin and where the syntax fails.
+template <class Error>
+nlohmann::json ParseJsonDocument(const std::string& text, const std::string& origin) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw Error(origin + ": " + e.what());
+  }
+}
+
+// The whole file as text, or Error when it cannot be read.
+template <class Error>
+std::string ReadJsonFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace tarvo::sim
