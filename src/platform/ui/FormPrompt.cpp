@@ -1,6 +1,5 @@
 #include "platform/ui/FormPrompt.h"
 
-#include "platform/Trace.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 
@@ -19,15 +18,6 @@ Prompt FormPrompt(const Form& form) {
     if (text) p.texts.emplace_back(c->Name(), control->Caption());
   }
   return p;
-}
-
-std::string PromptTextsJson(const Prompt& p) {
-  std::string out = "{";
-  for (std::size_t i = 0; i < p.texts.size(); ++i) {
-    if (i) out += ',';
-    out += TraceLine::Quote(p.texts[i].first) + ":" + TraceLine::Quote(p.texts[i].second);
-  }
-  return out + "}";
 }
 
 }  // namespace tarvo::platform::ui

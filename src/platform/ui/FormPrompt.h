@@ -2,8 +2,6 @@
 // labels and buttons, for the user actor and the transcript.
 #pragma once
 
-#include <string>
-
 #include "platform/ui/UserActor.h"
 
 namespace tarvo::platform::ui {
@@ -11,7 +9,5 @@ namespace tarvo::platform::ui {
 class Form;
 
 Prompt FormPrompt(const Form& form);
-// The prompt's texts as one JSON object, by control name.
-std::string PromptTextsJson(const Prompt& prompt);
 
 }  // namespace tarvo::platform::ui

@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormPrompt.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PromptTrace.h"
 #include "platform/ui/TextMetric.h"
 
 namespace tarvo::platform::ui {
@@ -25,7 +26,6 @@ std::string StateOf(const TraceLine& line) {
 bool Traced(const Form& form) {
   return form.OwnedByApplication();
 }
-
 
 }  // namespace
 
@@ -116,13 +116,7 @@ MsgDlgButton HeadlessBackend::RunMessageDialog(const MessageDialogRequest& r) {
     if (it == r.buttons.end()) Fail("\"" + *answer + "\" is not a button of " + Describe(p));
     pressed = *it;
   }
-  TraceLine("dialog")
-      .Str("kind", p.dialogKind)
-      .Str("caption", p.caption)
-      .Str("text", p.text)
-      .Raw("buttons", JsonStrings(p.buttons))
-      .Str("answer", ButtonName(pressed))
-      .Emit();
+  TraceDialogAnswer(p.dialogKind, p.caption, p.text, p.buttons, ButtonName(pressed));
   return pressed;
 }
 
@@ -138,12 +132,7 @@ void HeadlessBackend::RunModalForm(Form& form) {
   Prompt p = FormPrompt(form);
   std::optional<std::string> answer = actor_ ? actor_->Answer(p) : std::nullopt;
   if (!answer) Fail("unexpected " + Describe(p) + "; " + Expectation());
-  TraceLine("form")
-      .Str("form", p.form)
-      .Str("caption", p.caption)
-      .Raw("texts", PromptTextsJson(p))
-      .Str("answer", *answer)
-      .Emit();
+  TraceFormAnswer(p, *answer);
   Application& app = *form.App();
   bool taken = true;
   app.Dispatch([&] {

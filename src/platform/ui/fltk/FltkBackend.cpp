@@ -16,6 +16,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormPrompt.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PromptTrace.h"
 #include "platform/ui/fltk/ButtonWidget.h"
 #include "platform/ui/fltk/DesktopDisplay.h"
 #include "platform/ui/fltk/DesktopPictures.h"
@@ -76,7 +77,6 @@ std::string AnswerName(const UserAction& a) {
   }
   return {};
 }
-
 
 }  // namespace
 
@@ -269,13 +269,7 @@ MsgDlgButton FltkBackend::RunMessageDialog(const MessageDialogRequest& r) {
   }
   int index = RunMessageWindow(content, &p);
   MsgDlgButton pressed = r.buttons.at(static_cast<std::size_t>(index));
-  TraceLine("dialog")
-      .Str("kind", p.dialogKind)
-      .Str("caption", p.caption)
-      .Str("text", p.text)
-      .Raw("buttons", JsonStrings(p.buttons))
-      .Str("answer", ButtonName(pressed))
-      .Emit();
+  TraceDialogAnswer(p.dialogKind, p.caption, p.text, p.buttons, ButtonName(pressed));
   return pressed;
 }
 
@@ -311,12 +305,7 @@ void FltkBackend::RunModalForm(Form& form) {
     Prompt p = FormPrompt(form);
     std::optional<std::string> answer = actor_->Answer(p);
     if (!answer) Fail("unexpected " + Describe(p) + "; " + Expectation());
-    TraceLine("form")
-        .Str("form", p.form)
-        .Str("caption", p.caption)
-        .Raw("texts", PromptTextsJson(p))
-        .Str("answer", *answer)
-        .Emit();
+    TraceFormAnswer(p, *answer);
     bool taken = true;
     if (*answer == "enter") {
       taken = form.DefaultButton() != nullptr;
@@ -338,13 +327,7 @@ void FltkBackend::RunModalForm(Form& form) {
   } else {
     lastAnswer_ = "close";
     while (form.GetModalResult() == ModalResult::kNone && !app.Terminated()) app.HandleMessage();
-    Prompt p = FormPrompt(form);
-    TraceLine("form")
-        .Str("form", p.form)
-        .Str("caption", p.caption)
-        .Raw("texts", PromptTextsJson(p))
-        .Str("answer", lastAnswer_)
-        .Emit();
+    TraceFormAnswer(FormPrompt(form), lastAnswer_);
   }
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
 }

@@ -12,7 +12,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlTrace.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormPrompt.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PromptTrace.h"
 #include "platform/ui/WorkerThread.h"
 #include "platform/ui/terminal/CellWidth.h"
 #include "platform/ui/terminal/FormPainter.h"
@@ -391,13 +393,8 @@ MsgDlgButton TerminalBackend::RunMessageDialog(const MessageDialogRequest& reque
                                                      captions, defaultIndex, cancelIndex);
   RunDialog(layer);
   const MsgDlgButton pressed = buttons[static_cast<std::size_t>(layer.answer)];
-  TraceLine("dialog")
-      .Str("kind", DialogTypeName(request.type))
-      .Str("caption", caption)
-      .Str("text", request.text)
-      .Raw("buttons", JsonStrings(names))
-      .Str("answer", ButtonName(pressed))
-      .Emit();
+  TraceDialogAnswer(DialogTypeName(request.type), caption, request.text, names,
+                    ButtonName(pressed));
   return pressed;
 }
 
@@ -414,6 +411,8 @@ int TerminalBackend::RunMessageBox(std::string_view text, std::string_view capti
 }
 
 void TerminalBackend::RunModalForm(Form& form) {
+  // What the user is shown, taken before the answer closes the form.
+  const Prompt shown = FormPrompt(form);
   Layer layer;
   layer.form = &form;
   layer.keyboard = std::make_unique<FormKeyboard>(form);
@@ -423,11 +422,7 @@ void TerminalBackend::RunModalForm(Form& form) {
     while (form.GetModalResult() == ModalResult::kNone && !(app && app->Terminated())) Turn(app);
   }
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
-  TraceLine("form")
-      .Str("form", form.ClassName())
-      .Str("caption", form.Caption())
-      .Str("answer", layer.formAnswer.empty() ? "close" : layer.formAnswer)
-      .Emit();
+  TraceFormAnswer(shown, layer.formAnswer.empty() ? "close" : layer.formAnswer);
 }
 
 void TerminalBackend::CheckEnd() {

@@ -1,0 +1,39 @@
+#include "platform/ui/PromptTrace.h"
+
+#include "platform/Trace.h"
+#include "platform/ui/ControlTrace.h"
+
+namespace tarvo::platform::ui {
+
+namespace {
+std::string TextsJson(const Prompt& p) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < p.texts.size(); ++i) {
+    if (i) out += ',';
+    out += TraceLine::Quote(p.texts[i].first) + ":" + TraceLine::Quote(p.texts[i].second);
+  }
+  return out + "}";
+}
+}  // namespace
+
+void TraceDialogAnswer(std::string_view kind, std::string_view caption, std::string_view text,
+                       const std::vector<std::string>& buttons, std::string_view answer) {
+  TraceLine("dialog")
+      .Str("kind", kind)
+      .Str("caption", caption)
+      .Str("text", text)
+      .Raw("buttons", JsonStrings(buttons))
+      .Str("answer", answer)
+      .Emit();
+}
+
+void TraceFormAnswer(const Prompt& form, std::string_view answer) {
+  TraceLine("form")
+      .Str("form", form.form)
+      .Str("caption", form.caption)
+      .Raw("texts", TextsJson(form))
+      .Str("answer", answer)
+      .Emit();
+}
+
+}  // namespace tarvo::platform::ui
