@@ -13,10 +13,9 @@
 #include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ControlTrace.h"
 #include "platform/ui/HeadlessBackend.h"
-#include "workflow/TTarvoMain.h"
+#include "workflow/RunTarvo.h"
 
 namespace tarvo::sim {
 
@@ -68,19 +67,7 @@ std::vector<EndDrive> MachineEnd() {
 // and the entry point's exception display.
 std::string RunProgram(platform::ui::Backend& frontEnd,
                        const std::function<std::string()>& failure) {
-  {
-    platform::ui::Application app(frontEnd);
-    try {
-      app.Initialize();
-      app.CreateForm<TTarvoMain>();
-      app.Run();
-    } catch (const platform::ui::FatalUiError&) {
-    } catch (const std::exception& e) {
-      app.ShowException(e.what());
-    } catch (...) {
-      app.ShowException("");
-    }
-  }
+  RunTarvo(frontEnd);
   return failure ? failure() : std::string();
 }
 

@@ -10,9 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemDrives.h"
 #include "platform/frontend/FrontEnd.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
-#include "workflow/TTarvoMain.h"
+#include "workflow/RunTarvo.h"
 
 #if defined(_WIN32)
 #include "platform/win32/real/WindowsPower.h"
@@ -34,20 +33,7 @@ int main() {
   platform::SetDeviceBackend(&drives);
   platform::UseSystemPower();
   platform::UseEnvironmentCollation();
-  {
-    platform::ui::Application app(*frontEnd);
-    try {
-      app.Initialize();
-      app.CreateForm<TTarvoMain>();
-      app.Run();
-    } catch (const platform::ui::FatalUiError&) {
-      // The front-end has reported why it cannot go on.
-    } catch (const std::exception& e) {
-      app.ShowException(e.what());
-    } catch (...) {
-      app.ShowException("");
-    }
-  }
+  RunTarvo(*frontEnd);
   // Without a screen nobody could answer; say at least what was to be shown.
   if (auto* headless = dynamic_cast<platform::ui::HeadlessBackend*>(frontEnd.get());
       headless && headless->Failed())
