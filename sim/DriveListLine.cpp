@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/DriveRootName.h"
+
 namespace tarvo::sim {
 
 namespace {
@@ -20,9 +22,11 @@ std::string DriveListLine(const DriveRecord& r) {
   Terminated(root, r.rootPath);
   Terminated(name, r.displayName);
   Terminated(rev, r.revision);
+  char label[platform::kDriveLabelSize];
+  platform::DriveListLabel(root, label);
   char line[128];
-  std::snprintf(line, sizeof line, "%2d-%d-%d-%d %.2s%24s %4s", r.adapter, r.path, r.target, r.lun,
-                root, name, rev);
+  std::snprintf(line, sizeof line, "%2d-%d-%d-%d %s%24s %4s", r.adapter, r.path, r.target, r.lun,
+                label, name, rev);
   return line;
 }
 

@@ -1,10 +1,14 @@
-// Entry point of the real program: the front-end, the machine's drives, the
-// real restart and the user's collation order, then the main window and the
-// message loop. It reads nothing from its command line.
+// Entry point of the real program: the machine's drives, the user's collation
+// order and the system log, then the command line. Without arguments it is
+// the interactive program: the front-end, the real restart, the main window
+// and the message loop; the other uses (--help, --version, --list) open no
+// window.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 
+#include "package/EmbeddedPackageBlock.h"
 #include "platform/Collation.h"
 #include "platform/DeviceIo.h"
 #include "platform/MessageBox.h"
@@ -12,14 +16,19 @@
 #include "platform/frontend/FrontEnd.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "workflow/RunTarvo.h"
+#include "workflow/TarvoCommandLine.h"
 
 #if defined(_WIN32)
+#include "platform/win32/real/EventLog.h"
 #include "platform/win32/real/WindowsPower.h"
 #else
+#include "platform/real/Syslog.h"
 #include "platform/real/SystemdPower.h"
 #endif
 
-int main() {
+namespace {
+
+int RunInteractive() {
   using namespace tarvo;
   std::unique_ptr<platform::ui::Backend> frontEnd;
   try {
@@ -29,15 +38,26 @@ int main() {
     platform::ShowMessageBox(e.what(), "Tarvo", platform::kMbOk | platform::kMbIconError);
     return 0;
   }
-  platform::SystemDeviceBackend drives;
-  platform::SetDeviceBackend(&drives);
   platform::UseSystemPower();
-  platform::UseEnvironmentCollation();
   RunTarvo(*frontEnd);
   // Without a screen nobody could answer; say at least what was to be shown.
   if (auto* headless = dynamic_cast<platform::ui::HeadlessBackend*>(frontEnd.get());
       headless && headless->Failed())
     std::fprintf(stderr, "%s\n", headless->Failure().c_str());
-  platform::SetDeviceBackend(nullptr);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarvo;
+  platform::SystemDeviceBackend drives;
+  platform::SetDeviceBackend(&drives);
+  platform::UseEnvironmentCollation();
+  platform::UseSystemLog();
+  const CommandLineServices services{std::cout, std::cerr, RunInteractive,
+                                     platform::kSystemDrivesAccessHint};
+  const int status = RunTarvoCommandLine(argc, argv, EmbeddedPackageBlock(), services);
+  platform::SetDeviceBackend(nullptr);
+  return status;
 }

@@ -25,6 +25,8 @@ enum class ExitStatus : int {
   kInternalError = 70,
 };
 
-constexpr int ToInt(ExitStatus s) { return static_cast<int>(s); }
+constexpr int ToInt(ExitStatus s) {
+  return static_cast<int>(s);
+}
 
 }  // namespace tarvo

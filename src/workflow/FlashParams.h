@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "workflow/UpdateLog.h"
+
 namespace tarvo {
 
 class AtapiDevice;
@@ -12,6 +14,7 @@ struct FlashParams {
   const std::uint8_t* image = nullptr;  // first byte of the image in the restored image area
   std::int32_t imageSize = 0;           // bytes
   std::uint8_t bootCode = 0;            // 1 when the BOOTCODE setting is not 0
+  UpdateLogJob log;                     // what the system log says about the job
 };
 
 }  // namespace tarvo

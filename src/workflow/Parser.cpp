@@ -18,6 +18,7 @@ Parser::~Parser() = default;
 void Parser::Execute() {
   AtapiDevice& device = *params.device;
   device.downloadResult = 0;
+  LogDownloadStart(params.log);
   bool ok = false;
   // An error escaping the download must not pass for a success: the drive may
   // hold half an image.
@@ -32,6 +33,7 @@ void Parser::Execute() {
     ok = false;
   }
   if (!ok) device.downloadResult = kDownloadFailed;
+  LogDownloadOutcome(params.log, DownloadResultText(device, ok), ok);
 }
 
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include "workflow/FlashParams.h"
 #include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
+#include "workflow/UpdateLog.h"
 
 namespace tarvo {
 
@@ -55,6 +56,10 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       // could ever pass on it and no command could reach its drive.
       if (!jobOpened[j] || !r) {
         d->downloadResult = Parser::kDownloadFailed;
+        if (r) {
+          const UpdateLogJob job = DescribeUpdateJob(*r, block, r->imageIndex + 1);
+          LogDownloadOutcome(job, "not started: the drive could not be opened", false);
+        }
         continue;
       }
       const int k = r->imageIndex;
@@ -63,6 +68,7 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       p.image = block.ImageArea() + block.BinStart(k + 1);
       p.imageSize = block.BinSize(k + 1);
       p.bootCode = settings.BOOTCODE != 0 ? 1 : 0;
+      p.log = DescribeUpdateJob(*r, block, k + 1);
       if (!PreFlight(j)) {
         // The user declined, or the program is ending: no further job starts.
         for (int rest = j; rest <= jobCount; ++rest)

@@ -1,0 +1,102 @@
+#include "workflow/DriveListing.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "device/AtapiDevice.h"
+#include "package/ConstraintCheck.h"
+#include "package/PackageCheck.h"
+#include "package/PackageSettings.h"
+#include "package/RestoreImages.h"
+#include "platform/DeviceIo.h"
+#include "platform/DriveRootName.h"
+
+namespace tarvo {
+
+namespace {
+
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+ListedPackage DescribePackage(PackageBlock& block) {
+  ListedPackage p;
+  p.title = block.WindowTitle();
+  p.model = block.ModelText();
+  p.date = block.Text(kDateOffset, kDateWidth);
+  p.toolVersion = block.Text(kToolVersionOffset, kToolVersionWidth);
+  const PackageSettings settings = ReadSettings(block);
+  const PackageCheckResult check = CheckPackage(block, settings);
+  if (!check.Ok()) {
+    p.problem = DescribePackageProblem(check);
+  } else if (settings.HOW_MANY_BIN == 0) {
+    p.problem = "the package carries no firmware";
+  }
+  p.usable = p.problem.empty() && RestoreImages(block, settings);
+  // PLACEHOLDER: the flash-profile data kind and the images' digests and
+  // SHA-256 come from the start-up safety checks, which are not in this
+  // branch yet; until they are, both read "unknown" and the hash is empty.
+  p.flashProfiles = "unknown";
+  if (!check.Ok()) return p;
+  for (int n = 1; n <= settings.HOW_MANY_BIN; ++n) {
+    ListedImage image;
+    image.number = n;
+    image.newRevision = block.NewFw(n);
+    image.size = block.BinSize(n);
+    image.digest = "unknown";
+    p.images.push_back(image);
+  }
+  return p;
+}
+
+ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block) {
+  ListedDrive d;
+  d.device = platform::DriveDeviceName(r.rootPath);
+  d.adapter = r.adapter;
+  d.path = r.path;
+  d.target = r.target;
+  d.lun = r.lun;
+  d.vendor = FieldText(r.vendor);
+  d.product = FieldText(r.product);
+  d.revision = FieldText(r.revision);
+  std::memcpy(d.flashId, r.flashId, sizeof d.flashId);
+  d.allowed = r.matched != 0;
+  if (d.allowed) {
+    d.image = r.imageIndex + 1;
+    d.newRevision = block.NewFw(d.image);
+    d.alreadyCurrent = r.alreadyCurrent != 0;
+  }
+  return d;
+}
+
+}  // namespace
+
+DriveListing ListDrives(const PackageBlock& carried) {
+  DriveListing listing;
+  // The images are restored in a copy: the carried block keeps its stored
+  // form for whatever runs after.
+  std::vector<std::uint8_t> copy(carried.Data(), carried.Data() + kPackageBlockSize);
+  PackageBlock block(copy.data());
+  listing.package = DescribePackage(block);
+
+  const PackageSettings settings = ReadSettings(block);
+  auto master = std::make_unique<AtapiDevice>();
+  listing.accessDenied = master->lastOpenError == platform::kErrorAccessDenied;
+  const int count = master->DriveCount();
+  // A damaged package decides nothing: every drive is listed as not allowed.
+  if (listing.package.usable) CheckFirmwareConstraints(block, settings, master->drives, count);
+  for (int i = 0; i < count; ++i)
+    if (const DriveRecord* r = master->DriveAt(i))
+      listing.drives.push_back(DescribeDrive(*r, block));
+  return listing;
+}
+
+ExitStatus ListingStatus(const DriveListing& listing) {
+  if (listing.accessDenied) return ExitStatus::kAccessDenied;
+  if (!listing.package.usable) return ExitStatus::kNoPackage;
+  return ExitStatus::kOk;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,65 @@
+// What `tarvo --list` reports: the carried package and every CD/DVD drive the
+// program finds, with the constraint rules' verdict on each. Gathering it
+// sends only the discovery and identification commands of the drive scan.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "package/PackageBlock.h"
+#include "workflow/ExitStatus.h"
+
+namespace tarvo {
+
+struct ListedImage {
+  int number = 0;  // 1 to 4
+  std::string newRevision;
+  std::int32_t size = 0;
+  std::string sha256;  // of the restored image; empty when unknown
+  std::string digest;  // "matches", "differs", "absent", or "unknown"
+};
+
+struct ListedPackage {
+  std::string title;
+  std::string model;
+  std::string date;
+  std::string toolVersion;
+  bool usable = false;        // it carries firmware and its image table is sound
+  std::string problem;        // why not, when not usable
+  std::string flashProfiles;  // "vendor", "placeholder", or "unknown"
+  std::vector<ListedImage> images;
+};
+
+struct ListedDrive {
+  std::string device;  // "/dev/sr0", "E:", or empty (found through ASPI)
+  int adapter = 0;
+  int path = 0;
+  int target = 0;
+  int lun = 0;
+  std::string vendor;
+  std::string product;
+  std::string revision;
+  std::uint8_t flashId[4] = {};
+  bool allowed = false;
+  int image = 0;  // 1 to 4 when allowed
+  std::string newRevision;
+  bool alreadyCurrent = false;
+};
+
+struct DriveListing {
+  ListedPackage package;
+  std::vector<ListedDrive> drives;  // in the order of the drive list
+  bool accessDenied = false;        // a drive could not be opened for want of rights
+};
+
+// Reads the package from a copy of `block` (the carried block stays as it
+// is), scans the drives through the platform's device backend and applies the
+// package's rules to them.
+DriveListing ListDrives(const PackageBlock& block);
+
+// kAccessDenied when rights were missing, else kNoPackage when the package
+// cannot update anything, else kOk (also when there is no drive).
+ExitStatus ListingStatus(const DriveListing& listing);
+
+}  // namespace tarvo

@@ -1,0 +1,42 @@
+// The record of every update in the system log: for each job one line when
+// its download starts and one with its outcome, naming the device, the
+// drive's texts and revision before, the image's SHA-256 and the new
+// revision. The outcome is "success", the step that failed, or the drive
+// falling silent.
+#pragma once
+
+#include <string>
+
+#include "device/DriveRecord.h"
+#include "package/PackageBlock.h"
+
+namespace tarvo {
+
+class AtapiDevice;
+
+struct UpdateLogJob {
+  std::string device;   // "/dev/sr0", "E:", or empty (found through ASPI)
+  std::string address;  // "adapter:path:target:lun"
+  std::string vendor;
+  std::string product;
+  std::string revisionBefore;
+  std::string imageSha256;  // empty when unknown
+  std::string newRevision;
+};
+
+// The job of writing image `image` (1 to 4) of `block` into the drive of
+// `record`; the image must be restored.
+UpdateLogJob DescribeUpdateJob(const DriveRecord& record, const PackageBlock& block, int image);
+
+std::string DownloadStartLine(const UpdateLogJob& job);
+std::string DownloadOutcomeLine(const UpdateLogJob& job, const std::string& result);
+// The outcome of a download that has ended on `device`, from its last
+// command: "success", "failed at STEP (sense K/ASC/ASCQ)", "failed at the
+// read-back compare of ...", or "drive silent at STEP".
+std::string DownloadResultText(const AtapiDevice& device, bool ok);
+
+// Write the lines to the system log.
+void LogDownloadStart(const UpdateLogJob& job);
+void LogDownloadOutcome(const UpdateLogJob& job, const std::string& result, bool ok);
+
+}  // namespace tarvo

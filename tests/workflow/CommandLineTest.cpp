@@ -1,0 +1,318 @@
+// The command line of tarvo: every use but the plain run opens no window,
+// --help and --version reach no drive, and --list sends only the scan's
+// discovery and identification commands. The listing over simulated drives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DrivesFile.h"
+#include "TracingBackend.h"
+#include "VirtualBus.h"
+#include "package/EmbeddedPackageBlock.h"
+#include "platform/DeviceIo.h"
+#include "platform/Trace.h"
+#include "platform/VirtualScheduler.h"
+#include "tests/scenarios/ScenarioSupport.h"
+#include "workflow/CommandLine.h"
+#include "workflow/ExitStatus.h"
+#include "workflow/TarvoCommandLine.h"
+
+namespace tarvo::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kHint = "opening a drive needs rights.";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  bool windowOpened = false;
+  std::vector<std::string> cdbs;  // every command block sent, as "12 00 ..."
+};
+
+// The program's package, simulated drives behind the tracing backend, and
+// the command line run in this process.
+class TarvoCommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallPackage(PackageJson({}, "[" + ImageFor() + "]")); }
+  void TearDown() override {
+    platform::SetTraceSink({});
+    platform::SetDeviceBackend(nullptr);
+  }
+
+  Outcome Run(const std::vector<std::string>& args, const std::string& drives = R"({"drives": [
+                  {"root": "E:\\", "address": [0, 0, 1, 0]},
+                  {"root": "F:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S",
+                   "address": [1, 0, 0, 0]}]})") {
+    platform::VirtualScheduler clock;
+    sim::VirtualBus bus(sim::ParseDrivesJson(drives));
+    bus.Install();
+    sim::TracingBackend tracing(bus);
+    platform::SetDeviceBackend(&tracing);
+    Outcome o;
+    std::mutex m;
+    platform::SetTraceSink([&](const std::string& line) {
+      const json e = json::parse(line);
+      std::lock_guard<std::mutex> lk(m);
+      if (e.at("ev") == "cdb") o.cdbs.push_back(e.at("cdb"));
+    });
+    std::vector<std::string> words = {"tarvo"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    const CommandLineServices services{out, err,
+                                       [&] {
+                                         o.windowOpened = true;
+                                         return 0;
+                                       },
+                                       kHint};
+    o.status = RunTarvoCommandLine(static_cast<int>(words.size()), argv.data(),
+                                   EmbeddedPackageBlock(), services);
+    platform::SetTraceSink({});
+    bus.WaitIdle();
+    platform::SetDeviceBackend(nullptr);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+  }
+};
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  ExitStatus status;
+  bool window;           // the interactive program runs
+  bool drives;           // commands reach the drives
+  const char* outStart;  // what standard output begins with
+  const char* errStart;  // what standard error begins with
+};
+
+class CommandLineTable : public TarvoCommandLineTest,
+                         public ::testing::WithParamInterface<CommandLineCase> {};
+
+// Only the scan's commands: TEST UNIT READY (clearing a unit attention),
+// INQUIRY and the flash identification.
+bool DiscoveryOrIdentification(const std::string& cdb) {
+  return cdb.rfind("00 ", 0) == 0 || cdb.rfind("12 ", 0) == 0 || cdb.rfind("DF 11 ", 0) == 0;
+}
+
+TEST_P(CommandLineTable, StatusOutputAndWhatIsTouched) {
+  const CommandLineCase& c = GetParam();
+  const Outcome o = Run(c.args);
+  EXPECT_EQ(o.status, ToInt(c.status));
+  EXPECT_EQ(o.windowOpened, c.window);
+  EXPECT_EQ(!o.cdbs.empty(), c.drives);
+  for (const std::string& cdb : o.cdbs) EXPECT_TRUE(DiscoveryOrIdentification(cdb)) << cdb;
+  EXPECT_EQ(o.out.rfind(c.outStart, 0), 0u) << o.out;
+  EXPECT_EQ(o.err.rfind(c.errStart, 0), 0u) << o.err;
+  // A usage error is one line, then the usage.
+  if (c.status == ExitStatus::kUsage) {
+    EXPECT_EQ(o.err.substr(o.err.find('\n') + 1), kTarvoUsage);
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tarvo, CommandLineTable,
+    ::testing::Values(
+        CommandLineCase{"NoArguments", {}, ExitStatus::kOk, true, false, "", ""},
+        CommandLineCase{"Help", {"--help"}, ExitStatus::kOk, false, false, "usage: tarvo", ""},
+        CommandLineCase{"ShortHelp", {"-h"}, ExitStatus::kOk, false, false, "usage: tarvo", ""},
+        CommandLineCase{"HelpWinsOverList",
+                        {"--list", "-h"},
+                        ExitStatus::kOk,
+                        false,
+                        false,
+                        "usage: tarvo",
+                        ""},
+        CommandLineCase{"Version", {"--version"}, ExitStatus::kOk, false, false, "tarvo ", ""},
+        CommandLineCase{"List", {"--list"}, ExitStatus::kOk, false, true, "Package: ", ""},
+        CommandLineCase{"ListJson", {"--list", "--json"}, ExitStatus::kOk, false, true, "{", ""},
+        CommandLineCase{"JsonFirst", {"--json", "--list"}, ExitStatus::kOk, false, true, "{", ""},
+        CommandLineCase{"UnknownOption",
+                        {"--frobnicate"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: option \"--frobnicate\" is not understood\n"},
+        CommandLineCase{"UnknownShortOption",
+                        {"-x"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: unknown option \"-x\"\n"},
+        CommandLineCase{"ValueWhereNoneIsTaken",
+                        {"--list=yes"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: option \"--list=yes\" is not understood\n"},
+        CommandLineCase{"JsonWithoutList",
+                        {"--json"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: --json goes with --list\n"},
+        CommandLineCase{"ExtraArgument",
+                        {"--list", "sr0"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: unexpected argument \"sr0\"\n"},
+        CommandLineCase{"OnlyAnArgument",
+                        {"update"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: unexpected argument \"update\"\n"},
+        CommandLineCase{"VersionAndList",
+                        {"--version", "--list"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: --version and --list go alone\n"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+
+TEST_F(TarvoCommandLineTest, VersionNamesTheProgramAndTheCarriedPackage) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.out.substr(0, o.out.find('\n')).rfind("tarvo 1.", 0), 0u) << o.out;
+  EXPECT_NE(o.out.find("\npackage: Flash Program for ORVA CD-RW  QMZ418T\n"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("\npackage date: "), std::string::npos);
+  EXPECT_NE(o.out.find("\npackage tool version: "), std::string::npos);
+}
+
+TEST_F(TarvoCommandLineTest, ParsingTwiceInOneProcessStartsAfresh) {
+  Run({"--frobnicate", "x"});
+  EXPECT_EQ(Run({"--list", "--json"}).status, 0);
+}
+
+// The listing over simulated drives, as JSON.
+struct ListingCase {
+  const char* name;
+  const char* drives;
+  ExitStatus status;
+  json expectedDrives;  // the keys given are compared
+  bool accessDenied;
+};
+
+class ListingJson : public TarvoCommandLineTest,
+                    public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(ListingJson, PackageDrivesAndVerdicts) {
+  const ListingCase& c = GetParam();
+  const Outcome o = Run({"--list", "--json"}, c.drives);
+  EXPECT_EQ(o.status, ToInt(c.status)) << o.err;
+  json listing;
+  ASSERT_NO_THROW(listing = json::parse(o.out)) << o.out;
+  const json& p = listing.at("package");
+  EXPECT_EQ(p.at("title"), "Flash Program for ORVA CD-RW  QMZ418T");
+  EXPECT_EQ(p.at("usable"), true);
+  ASSERT_EQ(p.at("images").size(), 1u);
+  EXPECT_EQ(p.at("images")[0].at("number"), 1);
+  EXPECT_EQ(p.at("images")[0].at("new_revision"), "B1ZZ");
+  EXPECT_EQ(p.at("images")[0].at("size"), 65536);
+  const json& drives = listing.at("drives");
+  ASSERT_EQ(drives.size(), c.expectedDrives.size()) << o.out;
+  for (std::size_t i = 0; i < drives.size(); ++i)
+    for (const auto& [key, value] : c.expectedDrives[i].items())
+      EXPECT_EQ(drives[i].at(key), value) << "drive " << i << " key " << key;
+  if (c.accessDenied) {
+    EXPECT_EQ(listing.at("access_denied"), kHint);
+    EXPECT_EQ(o.err, std::string("tarvo: access denied: ") + kHint + "\n");
+  } else {
+    EXPECT_TRUE(listing.at("access_denied").is_null());
+    EXPECT_EQ(o.err, "");
+  }
+  for (const std::string& cdb : o.cdbs) EXPECT_TRUE(DiscoveryOrIdentification(cdb)) << cdb;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, ListingJson,
+    ::testing::Values(
+        ListingCase{"Allowed",
+                    R"({"drives": [{"root": "E:\\", "address": [0, 0, 1, 0],
+                                    "flash_id": "BF D8 00 05"}]})",
+                    ExitStatus::kOk, json::parse(R"([{"device": "E:", "vendor": "ORVA    ",
+                        "product": "CD-RW  QMZ418T  ", "revision": "B100",
+                        "flash_id": "BF D8 00 05", "allowed": true, "image": 1,
+                        "new_revision": "B1ZZ", "already_current": false,
+                        "scsi_address": {"adapter": 0, "path": 0, "target": 1, "lun": 0}}])"),
+                    false},
+        ListingCase{"Rejected",
+                    R"({"drives": [{"root": "E:\\", "vendor": "LITEWAVE",
+                                    "product": "DVDRW LW-5S", "revision": "1.02"}]})",
+                    ExitStatus::kOk,
+                    json::parse(R"([{"vendor": "LITEWAVE", "revision": "1.02", "allowed": false,
+                                     "image": null, "new_revision": null,
+                                     "already_current": false}])"),
+                    false},
+        ListingCase{"AlreadyCurrent", R"({"drives": [{"root": "E:\\", "revision": "B1ZZ"}]})",
+                    ExitStatus::kOk,
+                    json::parse(R"([{"revision": "B1ZZ", "allowed": true, "image": 1,
+                                     "already_current": true}])"),
+                    false},
+        ListingCase{"NoDrive", R"({"drives": []})", ExitStatus::kOk, json::array(), false},
+        ListingCase{"LinuxDeviceNames",
+                    R"({"drives": [{"root": "sr0", "address": [0, 0, 0, 0]},
+                                   {"root": "s10", "address": [3, 0, 1, 0]}]})",
+                    ExitStatus::kOk, json::parse(R"([{"device": "/dev/sr0", "allowed": true},
+                                    {"device": "/dev/sr10", "allowed": true,
+                                     "scsi_address": {"adapter": 3, "path": 0, "target": 1,
+                                                      "lun": 0}}])"),
+                    false},
+        // The second drive's open is refused: the first is still listed.
+        ListingCase{"AccessDenied",
+                    R"({"drives": [{"root": "E:\\"},
+                                   {"root": "F:\\", "faults": {"open_error": 5}}]})",
+                    ExitStatus::kAccessDenied, json::parse(R"([{"device": "E:"}])"), true}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
+
+TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
+  InstallPackage(PackageJson({}, "[" + ImageFor() + "]"), [](std::uint8_t* block) {
+    block[kHowManyBinEntry.ValueOffset()] = '7';  // more images than the format holds
+  });
+  const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})");
+  EXPECT_EQ(o.status, ToInt(ExitStatus::kNoPackage));
+  const json listing = json::parse(o.out);
+  EXPECT_EQ(listing.at("package").at("usable"), false);
+  EXPECT_FALSE(listing.at("package").at("problem").get<std::string>().empty());
+  EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
+}
+
+TEST_F(TarvoCommandLineTest, TextListingShowsDeviceAddressTextsAndVerdict) {
+  const Outcome o = Run({"--list"});
+  EXPECT_NE(o.out.find("Drives: 2\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("  E:        0:0:1:0   ORVA     CD-RW  QMZ418T   B100  flash "),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("allowed: image 1, new revision B1ZZ\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("LITEWAVE DVDRW LW-5S"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("not allowed\n"), std::string::npos) << o.out;
+}
+
+TEST_F(TarvoCommandLineTest, ListingLeavesTheCarriedPackageAsItIs) {
+  const std::uint8_t* data = EmbeddedPackageBlock().Data();
+  const std::vector<std::uint8_t> before(data, data + kPackageBlockSize);
+  Run({"--list"});
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), EmbeddedPackageBlock().Data()));
+}
+
+}  // namespace
+}  // namespace tarvo::test
