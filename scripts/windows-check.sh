@@ -14,7 +14,9 @@
 #   3. the same scenarios end to end: images made by both, packages written
 #      and inspected by both tools (each on both programs), and the runs'
 #      transcripts, which must match event for event (drive roots apart);
-#   4. tarvo.exe started as a user starts it, on a machine without a CD/DVD
+#   4. the manifest in tarvo.exe's resources (administrator rights, common
+#      controls 6, DPI awareness);
+#   5. tarvo.exe started as a user starts it, on a machine without a CD/DVD
 #      drive (the no-matched-drive error), and the main window of the Windows
 #      front-end over simulated drives.
 # Everything is left in WINDOWS_BUILD/windows-check. Exit status 0 when every
@@ -63,7 +65,7 @@ cmake --build "$native" -j "$jobs" --target tarvo-sim tarvo-pack >/dev/null
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   >/dev/null
 cmake --build "$cross" -j "$jobs" --target tarvo tarvo-sim tarvo-pack win32_tests \
-  win32_frontend_tests win32_program_start scenario_tests >/dev/null
+  win32_frontend_tests win32_program_start win32_manifest_check scenario_tests >/dev/null
 set +e
 
 rm -rf "$out"
@@ -146,6 +148,13 @@ for scenario in "$root"/tests/scenarios/demo "$root"/tests/win32/scenarios/*/; d
   [ "$lrc" = "$wrc" ] || failed "$name: exit status $lrc on Linux, $wrc on Windows"
   same "$name-transcript" "$lin/t.jsonl" "$win/t.jsonl"
 done
+
+echo "== the manifest of tarvo.exe"
+wine_run "$cross/tests/win32/win32_manifest_check.exe" "$cross/src/main/tarvo.exe" \
+  >"$out/manifest.txt" 2>&1
+rc=$?
+tr -d '\r' <"$out/manifest.txt" | grep -E ': (yes|MISSING)$' | sed 's/^/  /'
+[ $rc -eq 0 ] || { cat "$out/manifest.txt"; failed "the manifest of tarvo.exe"; }
 
 echo "== tarvo.exe and the Windows front-end"
 start="$cross/tests/win32/win32_program_start.exe"

@@ -19,7 +19,49 @@ constexpr const char* kUsage =
     "usage: tarvo-pack write PROGRAM PACKAGE.json OUTPUT\n"
     "       tarvo-pack write --block PACKAGE.json OUTPUT\n"
     "       tarvo-pack inspect PROGRAM [--json]\n"
-    "       tarvo-pack extract PROGRAM N OUTPUT\n";
+    "       tarvo-pack extract PROGRAM N OUTPUT\n"
+    "       tarvo-pack --version\n"
+    "       tarvo-pack [COMMAND] --help\n";
+
+struct CommandHelp {
+  const char* command;
+  const char* text;
+};
+constexpr CommandHelp kCommandHelp[] = {
+    {"write",
+     "usage: tarvo-pack write PROGRAM PACKAGE.json OUTPUT\n"
+     "       tarvo-pack write --block PACKAGE.json OUTPUT\n"
+     "Writes the package PACKAGE.json describes into a copy of PROGRAM named\n"
+     "OUTPUT, or with --block the bare package block. Nothing is written when\n"
+     "the description or an image is refused.\n"},
+    {"inspect",
+     "usage: tarvo-pack inspect PROGRAM [--json]\n"
+     "Shows the package PROGRAM carries as the program reads it; with --json as\n"
+     "one JSON object. Exit status 1 when the package is not usable.\n"},
+    {"extract",
+     "usage: tarvo-pack extract PROGRAM N OUTPUT\n"
+     "Writes image N (1 to 4) of the package PROGRAM carries, as the program\n"
+     "restores it, into OUTPUT.\n"},
+};
+
+bool IsHelp(const std::string& word) {
+  return word == "-h" || word == "--help";
+}
+
+// "--opt=value" is read as "--opt value".
+std::vector<std::string> SplitOptionValues(const std::vector<std::string>& args) {
+  std::vector<std::string> split;
+  for (const std::string& a : args) {
+    const std::size_t eq = a.find('=');
+    if (a.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
+      split.push_back(a.substr(0, eq));
+      split.push_back(a.substr(eq + 1));
+    } else {
+      split.push_back(a);
+    }
+  }
+  return split;
+}
 
 struct UsageError {
   std::string message;
@@ -40,9 +82,13 @@ void Write(const std::vector<std::string>& args) {
   WriteWholeFile(args[3], program.data(), program.size(), FileMode(args[1]));
 }
 
-int Inspect(const std::vector<std::string>& args, std::ostream& out) {
-  const bool asJson = args.size() == 3 && args[2] == "--json";
-  if (args.size() != 2 && !asJson) throw UsageError{"inspect needs PROGRAM and optionally --json"};
+int Inspect(std::vector<std::string> args, std::ostream& out) {
+  // --json may stand before or after PROGRAM.
+  const auto json = std::find(args.begin() + 1, args.end(), "--json");
+  const bool asJson = json != args.end();
+  if (asJson) args.erase(json);
+  if (args.size() != 2 || args[1].rfind("--", 0) == 0)
+    throw UsageError{"inspect needs PROGRAM and optionally --json"};
   const std::vector<std::uint8_t> file = ReadWholeFile(args[1]);
   const std::size_t at = LocateBlock(file, args[1]);
   nlohmann::ordered_json report = ReportPackage(file.data() + at);
@@ -70,13 +116,26 @@ void Extract(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunPackTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunPackTool(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
+    const std::vector<std::string> args = SplitOptionValues(given);
     if (args.empty()) throw UsageError{"no command given"};
     const std::string& command = args[0];
-    if (command == "-h" || command == "--help" || command == "help") {
+    if (IsHelp(command) || command == "help") {
       out << kUsage;
       return 0;
+    }
+    if (command == "--version") {
+      if (args.size() != 1) throw UsageError{"--version goes alone"};
+      out << "tarvo-pack " << TARVO_VERSION << "\n";
+      return 0;
+    }
+    // COMMAND --help: that command's usage, whatever else is given.
+    for (const CommandHelp& h : kCommandHelp) {
+      if (command == h.command && std::any_of(args.begin() + 1, args.end(), IsHelp)) {
+        out << h.text;
+        return 0;
+      }
     }
     if (command == "write") {
       Write(args);

@@ -3,7 +3,8 @@
 //   write --block PACKAGE.json OUTPUT   the bare block (for fixtures)
 //   inspect PROGRAM [--json]            the package as the program reads it
 //   extract PROGRAM N OUTPUT            image N as the program restores it
-// PROGRAM may also be a bare block file.
+//   --version, [COMMAND] --help
+// PROGRAM may also be a bare block file; "--opt=value" reads as "--opt value".
 #pragma once
 
 #include <ostream>

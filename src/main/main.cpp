@@ -12,6 +12,7 @@
 #include "platform/Collation.h"
 #include "platform/DeviceIo.h"
 #include "platform/MessageBox.h"
+#include "platform/ParentConsole.h"
 #include "platform/SystemDrives.h"
 #include "platform/frontend/FrontEnd.h"
 #include "platform/ui/HeadlessBackend.h"
@@ -51,6 +52,7 @@ int RunInteractive() {
 
 int main(int argc, char** argv) {
   using namespace tarvo;
+  if (argc > 1) platform::UseParentConsole();
   platform::SystemDeviceBackend drives;
   platform::SetDeviceBackend(&drives);
   platform::UseEnvironmentCollation();

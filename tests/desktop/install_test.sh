@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, the packaging tool and the desktop entry
-# with its icon in place, and the installed program needs no FLTK library.
+# cmake --install puts the program, the packaging tool, their manual pages,
+# the desktop entry with its icon and the polkit action in place; the entry
+# starts the installed program through pkexec, and the installed program
+# needs no FLTK library.
 #
 #   install_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -10,13 +12,30 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for f in bin/tarvo bin/tarvo-pack share/applications/tarvo.desktop share/pixmaps/tarvo.xpm; do
+for f in bin/tarvo bin/tarvo-pack share/applications/tarvo.desktop share/pixmaps/tarvo.xpm \
+  share/man/man1/tarvo.1 share/man/man1/tarvo-pack.1 share/polkit-1/actions/org.tarvo.tarvo.policy; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/tarvo" ] || fail "bin/tarvo is not executable"
 entry="$prefix/share/applications/tarvo.desktop"
 grep -qx 'Type=Application' "$entry" || fail "the desktop entry is no application"
-grep -qx 'Exec=tarvo' "$entry" || fail "the desktop entry does not start tarvo"
+grep -qx "Exec=pkexec $prefix/bin/tarvo" "$entry" || fail "the desktop entry does not start tarvo through pkexec"
+policy="$prefix/share/polkit-1/actions/org.tarvo.tarvo.policy"
+grep -q "<annotate key=\"org.freedesktop.policykit.exec.path\">$prefix/bin/tarvo</annotate>" "$policy" \
+  || fail "the polkit action does not name the installed program"
+grep -q '<annotate key="org.freedesktop.policykit.exec.allow_gui">true</annotate>' "$policy" \
+  || fail "the polkit action does not let the window reach the display"
+grep -q '<allow_active>auth_admin</allow_active>' "$policy" || fail "the polkit action asks no password"
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$policy" || fail "the polkit action is no well-formed XML"
+fi
+if command -v man >/dev/null; then
+  for page in tarvo tarvo-pack; do
+    MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" >/dev/null 2>"$2/man-$page.err" \
+      || fail "man cannot format $page.1"
+    if grep -q 'warning' "$2/man-$page.err"; then cat "$2/man-$page.err"; fail "$page.1 has warnings"; fi
+  done
+fi
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -e "$prefix/share/pixmaps/$icon.xpm" ] || fail "the entry's icon $icon is not installed"
 head -c 9 "$prefix/share/pixmaps/$icon.xpm" | grep -q 'XPM' || fail "the icon is no XPM"

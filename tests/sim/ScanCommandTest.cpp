@@ -95,6 +95,16 @@ TEST_F(ScanCommandTest, LogGivesEveryCommandAsJson) {
   EXPECT_EQ(inquiries, 4);  // two failed and one answered for F:, one for E:
 }
 
+TEST_F(ScanCommandTest, LinuxRootsShowTheDeviceName) {
+  std::ofstream(file_) << R"({"drives": [{"root": "sr0", "address": [0, 0, 0, 0]},
+                                          {"root": "s10", "address": [2, 0, 1, 0]}]})";
+  ScanRun run = Scan("--drives " + file_);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 3u);
+  EXPECT_EQ(run.lines[0].substr(0, 42), " 0-0-0-0 sr0:ORVA    CD-RW  QMZ418T   B100");
+  EXPECT_EQ(run.lines[1].substr(0, 43), " 2-0-1-0 sr10:ORVA    CD-RW  QMZ418T   B100");
+}
+
 TEST_F(ScanCommandTest, UsageAndFileErrors) {
   EXPECT_EQ(Scan("").status, 2);
   EXPECT_EQ(Scan("--drives " + file_ + " --system-drives").status, 2);

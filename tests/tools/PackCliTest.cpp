@@ -337,5 +337,64 @@ TEST_F(PackCliTest, WrongUsageExitsWithTwo) {
   }
 }
 
+// The command lines of tarvo-pack: "PROGRAM" stands for the shipped tarvo
+// program, whose package inspect lists.
+struct PackCommandLine {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* outStart;
+  const char* errStart;
+};
+
+class PackCommandLines : public PackCliTest,
+                         public ::testing::WithParamInterface<PackCommandLine> {};
+
+TEST_P(PackCommandLines, StatusAndOutput) {
+  const PackCommandLine& c = GetParam();
+  std::vector<std::string> args = c.args;
+  for (std::string& a : args)
+    if (a == "PROGRAM") a = TARVO_EXE;
+  const Result run = Pack(args);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
+  EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TarvoPack, PackCommandLines,
+    ::testing::Values(
+        PackCommandLine{"Help", {"--help"}, 0, "usage: tarvo-pack write", ""},
+        PackCommandLine{"Version", {"--version"}, 0, "tarvo-pack 1.", ""},
+        PackCommandLine{"CommandHelp", {"inspect", "--help"}, 0, "usage: tarvo-pack inspect", ""},
+        PackCommandLine{
+            "CommandHelpAmongArguments", {"write", "a", "-h"}, 0, "usage: tarvo-pack write", ""},
+        PackCommandLine{"Inspect", {"inspect", "PROGRAM"}, 0, "Package block at offset ", ""},
+        PackCommandLine{"InspectJson", {"inspect", "PROGRAM", "--json"}, 0, "{", ""},
+        PackCommandLine{"InspectJsonFirst", {"inspect", "--json", "PROGRAM"}, 0, "{", ""},
+        PackCommandLine{"UnknownOption",
+                        {"--frobnicate"},
+                        2,
+                        "",
+                        "tarvo-pack: unknown command \"--frobnicate\"\nusage: tarvo-pack"},
+        PackCommandLine{"MissingValue",
+                        {"extract", "PROGRAM", "1"},
+                        2,
+                        "",
+                        "tarvo-pack: extract needs PROGRAM, N and OUTPUT\n"},
+        PackCommandLine{"ValueForAFlag",
+                        {"inspect", "PROGRAM", "--json=yes"},
+                        2,
+                        "",
+                        "tarvo-pack: inspect needs PROGRAM"},
+        PackCommandLine{"ExtraArgument",
+                        {"inspect", "PROGRAM", "more"},
+                        2,
+                        "",
+                        "tarvo-pack: inspect needs PROGRAM"},
+        PackCommandLine{
+            "VersionWithMore", {"--version", "x"}, 2, "", "tarvo-pack: --version goes alone\n"}),
+    [](const ::testing::TestParamInfo<PackCommandLine>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tarvo::pack

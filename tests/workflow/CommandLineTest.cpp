@@ -41,7 +41,10 @@ struct Outcome {
 // the command line run in this process.
 class TarvoCommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallPackage(PackageJson({}, "[" + ImageFor() + "]")); }
+  // N2OMESSAGE 1: the rules then tell an already current drive.
+  void SetUp() override {
+    InstallPackage(PackageJson({.N2OMESSAGE = '1'}, "[" + ImageFor() + "]"));
+  }
   void TearDown() override {
     platform::SetTraceSink({});
     platform::SetDeviceBackend(nullptr);

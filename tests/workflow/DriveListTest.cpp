@@ -56,6 +56,11 @@ TEST(DriveListLine, FormatsAddressRootNameAndRevisionInColumns) {
       {Record(1, 2, "", "ORVA    CD-RW  QMZ418T  ", "B100"),
        " 1-0-2-0 ORVA    CD-RW  QMZ418T   B100"},
       {Record(0, 0, "F:\\", "SHORT", "1"), " 0-0-0-0 F:                   SHORT    1"},
+      // Linux names the device, so that two drives of one model differ.
+      {Record(0, 0, "sr0", "ORVA    CD-RW  QMZ418T  ", "B100"),
+       " 0-0-0-0 sr0:ORVA    CD-RW  QMZ418T   B100"},
+      {Record(7, 3, "s10", "ORVA    CD-RW  QMZ418T  ", "B100"),
+       " 7-0-3-0 sr10:ORVA    CD-RW  QMZ418T   B100"},
   };
   for (const auto& c : cases) {
     char line[kDriveListLineSize];

@@ -26,7 +26,7 @@ TEST(JsonString, EscapesAndKeepsEveryTextReadable) {
   for (const auto& c : cases) {
     const std::string out = JsonString(c.text);
     EXPECT_EQ(out, c.json);
-    EXPECT_NO_THROW((void)nlohmann::json::parse(out)) << out;
+    EXPECT_TRUE(nlohmann::json::accept(out)) << out;
   }
 }
 
