@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       }
       const char* eq = std::strchr(argv[i], '=');
       if (i > 1 && !std::strncmp(argv[i], "--", 2) && eq && eq > argv[i] + 2) {
-        words.emplace_back(argv[i], eq);
+        words.emplace_back(static_cast<const char*>(argv[i]), eq);
         words.emplace_back(eq + 1);
       } else {
         words.emplace_back(argv[i]);

@@ -5,6 +5,7 @@
 
 #include "device/AtapiDevice.h"
 #include "platform/DriveRootName.h"
+#include "platform/OutcomeNotice.h"
 #include "platform/SystemLog.h"
 
 namespace tarvo {
@@ -124,9 +125,16 @@ void LogDownloadStart(const UpdateLogJob& job) {
   platform::WriteSystemLog(platform::LogSeverity::kInfo, DownloadStartLine(job));
 }
 
+std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result) {
+  const std::string device = job.device.empty() ? "the drive at " + job.address : job.device;
+  return "Firmware update of " + device + " (" + job.vendor + " " + job.product + ", " +
+         job.revisionBefore + " to " + job.newRevision + "): " + result;
+}
+
 void LogDownloadOutcome(const UpdateLogJob& job, const std::string& result, bool ok) {
   platform::WriteSystemLog(ok ? platform::LogSeverity::kInfo : platform::LogSeverity::kError,
                            DownloadOutcomeLine(job, result));
+  platform::AddOutcomeNotice(DownloadOutcomeNotice(job, result));
 }
 
 }  // namespace tarvo

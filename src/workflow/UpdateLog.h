@@ -35,7 +35,12 @@ std::string DownloadOutcomeLine(const UpdateLogJob& job, const std::string& resu
 // read-back compare of ...", or "drive silent at STEP".
 std::string DownloadResultText(const AtapiDevice& device, bool ok);
 
-// Write the lines to the system log.
+// The outcome for the user, should the program be ended before it can show
+// it: "Firmware update of /dev/sr0 (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success".
+std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result);
+
+// Write the lines to the system log; the outcome also leaves its notice
+// (platform/OutcomeNotice.h).
 void LogDownloadStart(const UpdateLogJob& job);
 void LogDownloadOutcome(const UpdateLogJob& job, const std::string& result, bool ok);
 

@@ -59,16 +59,20 @@ section() { # the lines between "== NAME" and the next "=="
 
 root="$(section root)"
 # Ordered by address; the sr numbers depend on the kernel's probing order.
-expected=" 0-0-0-0 srQEMU    QEMU DVD-ROM     2.5+  flash 00 00 00 00  present 1  aspi 0
- 1-0-0-0 srQEMU    QEMU DVD-ROM     2.5+  flash 00 00 00 00  present 1  aspi 0
- 2-0-0-0 srQEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
- 2-0-1-0 srQEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
- 3-0-0-0 srQEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
- 3-0-1-0 srQEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
- 4-0-0-0 srLinux   scsi_debug       0191  flash 00 00 00 00  present 1  aspi 0"
-got="$(grep -E '^ ?[0-9]+-' <<<"$root" | sed 's/  root sr[0-9]*$//')"
+expected=" 0-0-0-0 srN:QEMU    QEMU DVD-ROM     2.5+  flash 00 00 00 00  present 1  aspi 0
+ 1-0-0-0 srN:QEMU    QEMU DVD-ROM     2.5+  flash 00 00 00 00  present 1  aspi 0
+ 2-0-0-0 srN:QEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
+ 2-0-1-0 srN:QEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
+ 3-0-0-0 srN:QEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
+ 3-0-1-0 srN:QEMU    QEMU CD-ROM      2.5+  flash 00 00 00 00  present 1  aspi 0
+ 4-0-0-0 srN:Linux   scsi_debug       0191  flash 00 00 00 00  present 1  aspi 0"
+got="$(grep -E '^ ?[0-9]+-' <<<"$root" |
+  sed -E 's/  root sr[0-9]*$//; s/^( ?[0-9]+-[0-9]+-[0-9]+-[0-9]+) sr[0-9]+:/\1 srN:/')"
 [ "$got" = "$expected" ] || fail "drive list differs:
 $got"
+# Each line names the device of its own drive.
+[ "$(grep -cE '^ ?[0-9]+-[0-9]+-[0-9]+-[0-9]+ sr([0-9]+):.*  root sr\1$' <<<"$root")" = 7 ] ||
+  fail "the lines' device names differ from their roots"
 roots="$(grep -oE 'root sr[0-9]+$' <<<"$root" | sort | tr '\n' ' ')"
 [ "$roots" = "root sr0 root sr1 root sr2 root sr3 root sr4 root sr5 root sr6 " ] ||
   fail "roots: $roots"

@@ -9,6 +9,9 @@
 #
 # PART: update     a simulated update from the warning to the restart dialog
 #       interrupt  Ctrl-C at the warning ends at once; during the flash it waits
+#                  and then prints the outcome on the restored terminal
+#       small      a terminal smaller than the window says so, and the window
+#                  comes when it grows
 #       japanese   wide characters line up: the Japanese warning and window
 #       exits      every way out of the program restores the terminal
 # Exits 77 (skipped) when tmux is not installed.
@@ -77,7 +80,7 @@ start() {
   T kill-server >/dev/null 2>&1 || true
   runs=$((runs + 1))
   socket="tarvo-test-$part-$$-$runs"
-  T new-session -d -s t -x 100 -y 30 \
+  T new-session -d -s t -x "${columns:-100}" -y "${rows:-30}" \
     "trap 'true' INT; ulimit -c 0; cd '$work' && $*; echo \"exit=\$?\" > '$work/status'; stty -a > '$work/stty.txt'; touch '$work/done'; exec sleep 3600"
 }
 
@@ -258,6 +261,30 @@ case "$part" in
     [ -n "$held" ] && [ -n "$ended" ] && [ -n "$commit" ] || fail "held, commit or end missing"
     [ "$held" -lt "$commit" ] && [ "$commit" -lt "$ended" ] ||
       fail "the end came before the write was over (held $held, commit $commit, end $ended)"
+    # What the write did, on the restored terminal.
+    wait_for "Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success" 10
+    ;;
+
+  small)
+    # A terminal smaller than the window: one line with the size it needs,
+    # no keys taken; the window once the terminal is large enough.
+    prepare 0
+    columns=60 rows=12 run_sim
+    wait_for "The terminal is too small: the window needs 80 x 15, this one is 60 x 12."
+    shows -F "Do you wish to continue ?" && fail "a window shows in the small terminal"
+    keys Enter
+    T resize-window -t t -x 100 -y 30
+    wait_for "Do you wish to continue ?" 10
+    shows -F "too small" && fail "the notice stays in a large terminal"
+    keys Enter  # Yes: the Enter pressed while the window was hidden was not taken
+    wait_for "Please select target drive"
+    shows -E "It will be updated from" || fail "no selection shown"
+    keys Tab
+    keys Tab  # to Close
+    keys Enter
+    status="$(wait_end 20)"
+    [ "$status" = 0 ] || fail "closing ended with $status"
+    expect_restored
     ;;
 
   japanese)

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/OutcomeNotice.h"
 #include "platform/Trace.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/WorkerThread.h"
 #include "platform/ui/terminal/CellWidth.h"
 #include "platform/ui/terminal/FormPainter.h"
+#include "platform/ui/terminal/TerminalSizeNotice.h"
 
 namespace tarvo::platform::ui::terminal {
 
@@ -160,6 +162,25 @@ void TerminalBackend::Paint() {
   const Size size = session_.CellSize();
   Canvas canvas(size.width, size.height, theme_.Desktop());
   const CellRect area{0, 0, size.width, std::max(1, size.height - 1)};
+
+  // Every window the program has made must fit whole, with the key-help line
+  // below it: also the main window while the start-up's questions come first.
+  Size need;
+  for (const Form* f : forms_) {
+    const CellRect outer = PlaceForm(*f, area, nullptr).outer;
+    need = {std::max(need.width, outer.cols), std::max(need.height, outer.rows + 1)};
+  }
+  const std::string tooSmall = TerminalSizeNotice(size, need);
+  tooSmall_ = !tooSmall.empty();
+  if (tooSmall_) {
+    // Wrapped, so that even a very narrow terminal shows the whole line.
+    const auto width = static_cast<std::size_t>(std::max(1, size.width));
+    for (std::size_t at = 0, row = 0; at < tooSmall.size(); at += width, ++row)
+      canvas.Text(0, static_cast<int>(row), std::string_view(tooSmall).substr(at, width),
+                  theme_.Notice());
+    session_.Write(writer_.Update(canvas));
+    return;
+  }
   std::map<const Form*, CellRect> placed;
   const auto ownerRect = [&](const Form& f) -> const CellRect* {
     const Form* owner = dynamic_cast<const Form*>(f.Owner());
@@ -289,6 +310,8 @@ void TerminalBackend::Turn(Application* app) {
 
 void TerminalBackend::HandleKey(Application* app, const Key& key) {
   dirty_ = true;
+  // Keys on windows the user cannot see would act blindly.
+  if (tooSmall_) return;
   Layer* top = layers_.empty() ? nullptr : layers_.back();
   if (top && top->dialog) {
     if (std::optional<int> pressed = top->dialog->HandleKey(key)) top->answer = *pressed;
@@ -437,6 +460,12 @@ void TerminalBackend::CheckEnd() {
     return;
   }
   TraceLine("signal").Int("signal", sig).Str("action", "end").Emit();
+  // The program ends before it could report what it did: say it on the
+  // restored terminal.
+  if (const std::string notices = OutcomeNotices(); !notices.empty()) {
+    session_.Leave();
+    session_.Write(notices);
+  }
   TerminalSession::EndProcess(sig);
 }
 

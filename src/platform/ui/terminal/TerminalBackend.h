@@ -16,8 +16,12 @@
 // carried out at once, with the terminal restored, unless a worker thread is
 // inside its Execute, which for this program means writing firmware: then the
 // request is held, a notice says so on the bottom line, and the program ends
-// as soon as no worker writes any more. See TerminalSession for the other
-// ways out.
+// as soon as no worker writes any more, printing the outcome of each write
+// (platform/OutcomeNotice.h) on the restored terminal. See TerminalSession
+// for the other ways out.
+//
+// A terminal smaller than the windows on show shows one line saying the size
+// they need instead, and takes no keys, until it is large enough.
 //
 // Actions on the main window, and the dialogs with their answers, go to the
 // transcript as the headless front-end records them ("user", "dialog", "box",
@@ -103,7 +107,8 @@ class TerminalBackend : public Backend {
   std::map<Form*, std::unique_ptr<FormKeyboard>> keyboards_;
   std::vector<Layer*> layers_;
   bool dirty_ = true;
-  int heldSignal_ = 0;  // the end request the notice is about
+  int heldSignal_ = 0;     // the end request the notice is about
+  bool tooSmall_ = false;  // the terminal cannot show the windows whole
 };
 
 }  // namespace tarvo::platform::ui::terminal

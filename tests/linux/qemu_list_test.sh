@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# tarvo --list --json against a real kernel: a QEMU guest with two emulated
+# IDE DVD-ROM drives (one empty, one with a disc) and the program packed with
+# a package whose rules accept them. Both drives are listed with their device
+# names, texts and verdicts, as root; as a user without rights the listing
+# says which right is missing and exits with 5. (That only the scan's
+# commands are sent is shown by the unit tests' tracing backend.)
+#
+# Usage: qemu_list_test.sh TARVO TARVO_PACK RUN_GUEST_SH
+# Exit status 77 (skipped) when the harness cannot run on this machine.
+set -uo pipefail
+TARVO="$1"
+PACK="$2"
+HARNESS="$3"
+SKIP=77
+
+if [ ! -f "$HARNESS" ]; then
+  echo "skipped: no QEMU harness at $HARNESS"
+  exit $SKIP
+fi
+if [ "$(id -u)" != 0 ] && ! command -v qemu-system-x86_64 >/dev/null; then
+  echo "skipped: QEMU is not installed and cannot be installed without root"
+  exit $SKIP
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+head -c 65536 /dev/zero | tr '\0' '\125' >"$work/fw.bin"
+# The emulated drives carry revision 2.5+; the package brings 2.6A.
+cat >"$work/package.json" <<'JSON'
+{"title": "Flash Program for QEMU DVD-ROM", "model": "QEMU DVD-ROM",
+ "images": [{"file": "fw.bin", "new_fw": "2.6A",
+             "rules": [{"low": "2.0 ", "high": "2.6A", "vendor": "QEMU    ",
+                        "product": "QEMU DVD-ROM    "}]}]}
+JSON
+if ! "$PACK" write "$TARVO" "$work/package.json" "$work/tarvo" >/dev/null; then
+  echo "FAIL: tarvo-pack write"
+  exit 1
+fi
+cat >"$work/cmd.sh" <<'GUEST'
+echo "== root"
+tarvo --list --json
+echo "status $?"
+echo "== user"
+su -s /bin/sh nobody -c '/opt/add/tarvo --list --json'
+echo "status $?"
+GUEST
+
+bash "$HARNESS" --config ide --media both --add "$work/tarvo" --cmd-file "$work/cmd.sh" \
+  --transcript "$work/transcript" --log "$work/console" --quiet --timeout 600
+rc=$?
+if [ $rc = 124 ] || [ $rc = 125 ]; then
+  echo "skipped: the QEMU harness could not run (status $rc)"
+  tail -n 20 "$work/console" 2>/dev/null
+  exit $SKIP
+fi
+tr -d '\r' <"$work/transcript" >"$work/out"
+cat "$work/out"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+section() { # the lines between "== NAME" and the next "=="
+  awk -v name="== $1" '$0 == name {on = 1; next} /^== / {on = 0} on' "$work/out"
+}
+
+root="$(section root)"
+grep -qx 'status 0' <<<"$root" || fail "root status"
+grep -q '"title": "Flash Program for QEMU DVD-ROM"' <<<"$root" || fail "no package title"
+grep -q '"usable": true' <<<"$root" || fail "the package is not usable"
+drives="$(grep -E '^    \{"device"|^     "vendor"|^     "allowed"' <<<"$root" | paste -d ' ' - - -)"
+echo "drives:"
+echo "$drives"
+[ "$(wc -l <<<"$drives")" = 2 ] || fail "not two drives"
+n=0
+for address in '"adapter": 0, "path": 0, "target": 0, "lun": 0' \
+  '"adapter": 1, "path": 0, "target": 0, "lun": 0'; do
+  n=$((n + 1))
+  line="$(sed -n "${n}p" <<<"$drives")"
+  grep -qE '^    \{"device": "/dev/sr[0-9]+"' <<<"$line" || fail "drive $n: no device name"
+  grep -qF "\"scsi_address\": {$address}" <<<"$line" || fail "drive $n: address"
+  grep -qF '"vendor": "QEMU    ", "product": "QEMU DVD-ROM    ", "revision": "2.5+"' <<<"$line" ||
+    fail "drive $n: texts"
+  grep -qF '"flash_id": "00 00 00 00"' <<<"$line" || fail "drive $n: flash identification"
+  grep -qF '"allowed": true, "image": 1, "new_revision": "2.6A", "already_current": false' \
+    <<<"$line" || fail "drive $n: verdict"
+done
+[ "$(grep -oE '"/dev/sr[0-9]+"' <<<"$drives" | sort -u | wc -l)" = 2 ] ||
+  fail "the two drives do not have two device names"
+
+user="$(section user)"
+grep -qx 'status 5' <<<"$user" || fail "user: not the access-denied status"
+grep -q '"access_denied": "opening a drive for commands needs root or CAP_SYS_RAWIO' <<<"$user" ||
+  fail "user: the missing right is not named"
+grep -q '^tarvo: access denied: ' <<<"$user" || fail "user: no message on standard error"
+
+if [ $failures -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
