@@ -266,19 +266,21 @@ case "$part" in
     ;;
 
   small)
-    # A terminal smaller than the window: one line with the size it needs,
-    # no keys taken; the window once the terminal is large enough.
+    # A terminal smaller than the main window: one line with the size it
+    # needs, no key taken; the windows once the terminal is large enough.
     prepare 0
     columns=60 rows=12 run_sim
-    wait_for "The terminal is too small: the window needs 80 x 15, this one is 60 x 12."
-    shows -F "Do you wish to continue ?" && fail "a window shows in the small terminal"
-    keys Enter
+    wait_for "The terminal is too small: the window needs 80 x 15, this"
+    wait_for "one is 60 x 12. Enlarge it to go on."
+    shows -F "Do you wish to continue ?" && fail "the warning shows in the small terminal"
+    keys Tab    # to No, were it taken
+    keys Enter  # and pressed: the program would end
     T resize-window -t t -x 100 -y 30
     wait_for "Do you wish to continue ?" 10
-    shows -F "too small" && fail "the notice stays in a large terminal"
-    keys Enter  # Yes: the Enter pressed while the window was hidden was not taken
+    shows -F "too small" && fail "the notice stays in the large terminal"
+    keys Enter  # Yes, the default button: the keys before were not taken
     wait_for "Please select target drive"
-    shows -E "It will be updated from" || fail "no selection shown"
+    wait_for "It will be updated from"
     keys Tab
     keys Tab  # to Close
     keys Enter

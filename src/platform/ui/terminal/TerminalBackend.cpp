@@ -173,11 +173,19 @@ void TerminalBackend::Paint() {
   const std::string tooSmall = TerminalSizeNotice(size, need);
   tooSmall_ = !tooSmall.empty();
   if (tooSmall_) {
-    // Wrapped, so that even a very narrow terminal shows the whole line.
-    const auto width = static_cast<std::size_t>(std::max(1, size.width));
-    for (std::size_t at = 0, row = 0; at < tooSmall.size(); at += width, ++row)
-      canvas.Text(0, static_cast<int>(row), std::string_view(tooSmall).substr(at, width),
-                  theme_.Notice());
+    // Wrapped at blanks, so that even a narrow terminal shows the whole line.
+    const std::size_t width = static_cast<std::size_t>(std::max(1, size.width));
+    std::string_view rest = tooSmall;
+    for (int row = 0; !rest.empty() && row < size.height; ++row) {
+      std::size_t take = rest.size();
+      if (take > width) {
+        const std::size_t blank = rest.substr(0, width + 1).rfind(' ');
+        take = blank == std::string_view::npos || blank == 0 ? width : blank;
+      }
+      canvas.Text(0, row, rest.substr(0, take), theme_.Notice());
+      rest.remove_prefix(take);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
     session_.Write(writer_.Update(canvas));
     return;
   }
