@@ -15,7 +15,8 @@
 #      and inspected by both tools (each on both programs), and the runs'
 #      transcripts, which must match event for event (drive roots apart);
 #   4. the manifest in tarvo.exe's resources (administrator rights, common
-#      controls 6, DPI awareness);
+#      controls 6, DPI awareness), and its command line (--version, a wrong
+#      option);
 #   5. tarvo.exe started as a user starts it, on a machine without a CD/DVD
 #      drive (the no-matched-drive error), and the main window of the Windows
 #      front-end over simulated drives.
@@ -155,6 +156,17 @@ wine_run "$cross/tests/win32/win32_manifest_check.exe" "$cross/src/main/tarvo.ex
 rc=$?
 tr -d '\r' <"$out/manifest.txt" | grep -E ': (yes|MISSING)$' | sed 's/^/  /'
 [ $rc -eq 0 ] || { cat "$out/manifest.txt"; failed "the manifest of tarvo.exe"; }
+
+echo "== the command line of tarvo.exe"
+wine_run "$cross/src/main/tarvo.exe" --version >"$out/tarvo-version.txt" 2>&1
+rc=$?
+tr -d '\r' <"$out/tarvo-version.txt" | sed 's/^/  /'
+[ $rc -eq 0 ] && grep -q '^tarvo [0-9]' <(tr -d '\r' <"$out/tarvo-version.txt") ||
+  failed "tarvo.exe --version"
+wine_run "$cross/src/main/tarvo.exe" --frobnicate >"$out/tarvo-usage.txt" 2>&1
+rc=$?
+[ $rc -eq 2 ] && grep -q '^usage: tarvo' <(tr -d '\r' <"$out/tarvo-usage.txt") ||
+  failed "tarvo.exe with an unknown option ended with $rc"
 
 echo "== tarvo.exe and the Windows front-end"
 start="$cross/tests/win32/win32_program_start.exe"
