@@ -30,6 +30,7 @@ ListedPackage DescribePackage(PackageBlock& block) {
   const PackageSettings settings = ReadSettings(block);
   const PackageCheckResult check = CheckPackage(block, settings);
   if (!check.Ok()) {
+    p.damaged = true;
     p.problem = DescribePackageProblem(check);
   } else if (settings.HOW_MANY_BIN == 0) {
     p.problem = "the package carries no firmware";
@@ -95,7 +96,7 @@ DriveListing ListDrives(const PackageBlock& carried) {
 
 ExitStatus ListingStatus(const DriveListing& listing) {
   if (listing.accessDenied) return ExitStatus::kAccessDenied;
-  if (!listing.package.usable) return ExitStatus::kNoPackage;
+  if (listing.package.damaged) return ExitStatus::kNoPackage;
   return ExitStatus::kOk;
 }
 

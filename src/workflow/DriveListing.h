@@ -26,6 +26,7 @@ struct ListedPackage {
   std::string date;
   std::string toolVersion;
   bool usable = false;        // it carries firmware and its image table is sound
+  bool damaged = false;       // images outside the format, or not what was packed
   std::string problem;        // why not, when not usable
   std::string flashProfiles;  // "vendor", "placeholder", or "unknown"
   std::vector<ListedImage> images;
@@ -58,8 +59,9 @@ struct DriveListing {
 // package's rules to them.
 DriveListing ListDrives(const PackageBlock& block);
 
-// kAccessDenied when rights were missing, else kNoPackage when the package
-// cannot update anything, else kOk (also when there is no drive).
+// kAccessDenied when rights were missing, else kNoPackage when the package is
+// damaged, else kOk: also when there is no drive, or the program carries no
+// firmware (the listing says so; it is what a program is before packing).
 ExitStatus ListingStatus(const DriveListing& listing);
 
 }  // namespace tarvo

@@ -299,6 +299,17 @@ TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
   EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
 }
 
+TEST_F(TarvoCommandLineTest, ProgramWithoutFirmwareIsListedCleanly) {
+  InstallPackage(PackageJson({}, "[]"));
+  const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})");
+  EXPECT_EQ(o.status, ToInt(ExitStatus::kOk)) << o.err;
+  const json listing = json::parse(o.out);
+  EXPECT_EQ(listing.at("package").at("usable"), false);
+  EXPECT_EQ(listing.at("package").at("problem"), "the package carries no firmware");
+  EXPECT_TRUE(listing.at("package").at("images").empty());
+  EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
+}
+
 TEST_F(TarvoCommandLineTest, TextListingShowsDeviceAddressTextsAndVerdict) {
   const Outcome o = Run({"--list"});
   EXPECT_NE(o.out.find("Drives: 2\n"), std::string::npos) << o.out;
