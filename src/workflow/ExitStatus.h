@@ -25,8 +25,6 @@ enum class ExitStatus : int {
   kInternalError = 70,
 };
 
-constexpr int ToInt(ExitStatus s) {
-  return static_cast<int>(s);
-}
+constexpr int ToInt(ExitStatus s) { return static_cast<int>(s); }
 
 }  // namespace tarvo
