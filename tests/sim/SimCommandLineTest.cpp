@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct SimCommandLine {
   int status;
   const char* outStart;  // standard output and error together
 };
+
+void PrintTo(const SimCommandLine& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SimCommandLines : public ::testing::TestWithParam<SimCommandLine> {
  protected:

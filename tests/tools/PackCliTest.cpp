@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -346,6 +347,10 @@ struct PackCommandLine {
   const char* outStart;
   const char* errStart;
 };
+
+void PrintTo(const PackCommandLine& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PackCommandLines : public PackCliTest,
                          public ::testing::WithParamInterface<PackCommandLine> {};

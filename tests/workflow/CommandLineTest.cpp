@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ struct CommandLineCase {
   const char* outStart;  // what standard output begins with
   const char* errStart;  // what standard error begins with
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandLineTable : public TarvoCommandLineTest,
                          public ::testing::WithParamInterface<CommandLineCase> {};
@@ -214,6 +219,10 @@ struct ListingCase {
   json expectedDrives;  // the keys given are compared
   bool accessDenied;
 };
+
+void PrintTo(const ListingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ListingJson : public TarvoCommandLineTest,
                     public ::testing::WithParamInterface<ListingCase> {};

@@ -2,6 +2,7 @@
 // starts and one with its outcome, read from the log's test double.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct LogCase {
   const char* result;  // how the outcome line's result begins
   LogSeverity severity;
 };
+
+void PrintTo(const LogCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UpdateLog : public ::testing::TestWithParam<LogCase> {};
 
