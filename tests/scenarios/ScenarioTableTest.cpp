@@ -124,12 +124,12 @@ std::string FirstProgrammingText(const Transcript& t) {
   return at < t.events.size() ? t.events[at].at("text").get<std::string>() : "";
 }
 
-// Once the program is asked to end, the check moves no tray and nothing is
-// downloaded.
-void NoTrayMoveAfterTerminate(const Transcript& t) {
+// Once the program is asked to end, the check sends the drive nothing more:
+// no tray movement, no further wait, and nothing is downloaded.
+void NothingSentAfterTerminate(const Transcript& t) {
   const std::size_t end = t.Find([](const json& e) { return e.at("ev") == "terminate"; });
   ASSERT_LT(end, t.events.size());
-  EXPECT_EQ(t.Commands("E:", kEject, end) + t.Commands("E:", kLoad, end), 0);
+  EXPECT_EQ(t.Commands("E:", "", end), 0);
   EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
 }
 
@@ -528,7 +528,7 @@ const Scenario kDiscAndTray[] = {
      .revisions = {"B100"},
      .check =
          [](const Transcript& t) {
-           NoTrayMoveAfterTerminate(t);
+           NothingSentAfterTerminate(t);
            EXPECT_EQ(t.Commands("E:", kLoad), 0);
          }},
     {.name = "CloseWhileAnOpenTrayGoesIn",
@@ -539,7 +539,7 @@ const Scenario kDiscAndTray[] = {
      .revisions = {"B100"},
      .check =
          [](const Transcript& t) {
-           NoTrayMoveAfterTerminate(t);
+           NothingSentAfterTerminate(t);
            EXPECT_EQ(TrayMoves(t, "E:"), 0);
          }},
     // The second click on Update, which does nothing, takes the paint of
@@ -555,7 +555,7 @@ const Scenario kDiscAndTray[] = {
      .revisions = {"B100"},
      .check =
          [](const Transcript& t) {
-           NoTrayMoveAfterTerminate(t);
+           NothingSentAfterTerminate(t);
            EXPECT_EQ(t.TextsOf("lblMsg").back(), "Waiting Drive Ready ...");
          }},
 };
