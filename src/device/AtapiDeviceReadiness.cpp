@@ -41,9 +41,11 @@ bool AtapiDevice::WaitReadyNoMedium() {
 }
 
 void AtapiDevice::ClearUnitAttention() {
+  // A command that timed out may still carry the drive's unit attention; it
+  // is repeated like one the drive answered.
   while (DriveSelected()) {
     if (TestUnitReady()) return;
-    if (lastStatus != kStatusDriveError || !SenseKeyIs(kUnitAttention)) return;
+    if (!SenseKeyIs(kUnitAttention)) return;
   }
 }
 

@@ -20,27 +20,37 @@ constexpr int kReadyLimitSeconds = 120;
 }  // namespace
 
 // Loops until the drive reports no medium and a closed tray. False when the
-// program is asked to end meanwhile: the job is then not started.
+// program is asked to end meanwhile: the job is then not started. Closing can
+// only be asked for where the check processes messages or shows a dialog, and
+// from then on it shows nothing more and leaves the tray alone.
 bool TTarvoMain::RunDiscTrayCheck(AtapiDevice& d) {
+  const auto ending = [this] { return App()->Terminated(); };
+  if (ending()) return false;
+  // Shown once: the passes after a correction keep the last status text.
+  ShowStatus(Msg(TextId::kCheckDiscTray));
   for (;;) {
-    if (App()->Terminated()) return false;
-    ShowStatus(Msg(TextId::kCheckDiscTray));
     const bool noMedium = d.WaitReadyNoMedium();
     if (noMedium && !d.IsTrayOpen()) return true;
     if (!noMedium) {
       ShowStatusAndPaint(Msg(TextId::kTrayOut));
+      if (ending()) return false;
       d.EjectTray();
       d.WaitReady(kReadyLimitSeconds);
       const TextId warning =
           d.SenseIs(kSenseNotReady, kMediumNotPresent) ? TextId::kRemoveDisc : TextId::kDiscLocked;
       MessageDlg(Msg(warning), MsgDlgType::kWarning, {MsgDlgButton::kOk});
+      if (ending()) return false;
     }
     ShowStatusAndPaint(Msg(TextId::kTrayIn));
+    if (ending()) return false;
     d.LoadTray();
     ShowStatusAndPaint(Msg(TextId::kWaitingReady));
+    if (ending()) return false;
     d.WaitReady(kReadyLimitSeconds);
-    if (d.IsTrayOpen())
+    if (d.IsTrayOpen()) {
       MessageDlg(Msg(TextId::kPushTrayIn), MsgDlgType::kWarning, {MsgDlgButton::kOk});
+      if (ending()) return false;
+    }
   }
 }
 

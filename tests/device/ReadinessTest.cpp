@@ -125,20 +125,48 @@ TEST_F(ReadinessTest, WaitReadyOnAspiRunsOnTheSameClock) {
   EXPECT_EQ(Polls().size(), 12u);
 }
 
-TEST_F(ReadinessTest, ClearUnitAttentionPollsWithoutPause) {
-  AtapiDevice& d = Open(R"(, "unit_attention": true, "command_ms": 1)");
-  std::int64_t start = Now();
-  d.ClearUnitAttention();
-  EXPECT_EQ(Polls().size(), 2u);
-  EXPECT_EQ(Now() - start, 2 * kMs);
-  EXPECT_TRUE(d.SenseIs(0x02, 0x3A));
+TEST_F(ReadinessTest, ClearUnitAttentionRepeatsWithoutPauseWhileTheKeyIsUnitAttention) {
+  struct {
+    const char* name;
+    const char* drive;
+    std::uint32_t timeoutSeconds;
+    std::size_t polls;
+    std::int64_t ms;
+    std::uint8_t status, sk, asc;
+  } const kCases[] = {
+      {"UnitAttentionThenNoMedium", R"(, "unit_attention": true, "command_ms": 1)", 0, 2, 2,
+       kStatusDriveError, 0x02, 0x3A},
+      {"ReadyAtOnce", R"(, "medium": true, "command_ms": 1)", 0, 1, 1, kStatusSuccess, 0, 0},
+      {"NoAnswer", R"(, "unit_attention": true, "faults": {"transport_failure_on": ["00"]})", 0, 1,
+       0, kStatusTransportFailure, 0, 0},
+      // Every poll outlasts the time-out; the first still carries the unit
+      // attention, so the poll is repeated.
+      {"TimedOutUnitAttention",
+       R"(, "unit_attention": true, "faults": {"slow_command_seconds": 2, "slow_commands": ["00"]})",
+       1, 2, 4000, kStatusTransportFailure, 0x02, 0x3A},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AtapiDevice& d = Open(c.drive);
+    if (c.timeoutSeconds) d.SetTimeout(c.timeoutSeconds);
+    std::int64_t start = Now();
+    d.ClearUnitAttention();
+    EXPECT_EQ(Polls().size(), c.polls);
+    EXPECT_EQ(Now() - start, c.ms * kMs);
+    EXPECT_EQ(d.lastStatus, c.status);
+    EXPECT_TRUE(d.SenseIs(c.sk, c.asc));
+    device_.reset();
+  }
+}
 
-  // No drive open: it must not keep going on the stale sense key.
+TEST_F(ReadinessTest, ClearUnitAttentionWithNoDriveOpenSendsNothing) {
+  AtapiDevice& d = Open("");
+  // It must not keep going on the stale sense key.
   d.senseKey = 0x06;
   d.lastStatus = kStatusDriveError;
   d.CloseDrive();
   d.ClearUnitAttention();
-  EXPECT_EQ(Polls().size(), 2u);
+  EXPECT_EQ(Polls().size(), 0u);
 }
 
 TEST_F(ReadinessTest, TrayOperations) {

@@ -102,6 +102,37 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The status texts the disc and tray check showed, from the click on Update
+// until the programming state: each text once, however many paints showed it.
+std::vector<std::string> CheckTexts(const Transcript& t) {
+  std::vector<std::string> out;
+  for (std::size_t i = AfterUpdateClick(t); i < t.events.size(); ++i) {
+    const json& e = t.events[i];
+    if (e.at("ev") != "control" || e.value("name", "") != "lblMsg") continue;
+    if (e.at("color") == "maroon") break;
+    const std::string text = e.at("text");
+    if (out.empty() || out.back() != text) out.push_back(text);
+  }
+  return out;
+}
+
+// The first text the programming state showed.
+std::string FirstProgrammingText(const Transcript& t) {
+  const std::size_t at = t.Find([](const json& e) {
+    return e.at("ev") == "control" && e.value("name", "") == "lblMsg" && e.at("color") == "maroon";
+  });
+  return at < t.events.size() ? t.events[at].at("text").get<std::string>() : "";
+}
+
+// Once the program is asked to end, the check sends the drive nothing more:
+// no tray movement, no further wait, and nothing is downloaded.
+void NothingSentAfterTerminate(const Transcript& t) {
+  const std::size_t end = t.Find([](const json& e) { return e.at("ev") == "terminate"; });
+  ASSERT_LT(end, t.events.size());
+  EXPECT_EQ(t.Commands("E:", "", end), 0);
+  EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+}
+
 // The start-up sequence and every way it ends the program.
 const Scenario kStartup[] = {
     {.name = "EmptyPackage",
@@ -441,9 +472,11 @@ const Scenario kDiscAndTray[] = {
      .revisions = {"B1ZZ"},
      .check =
          [](const Transcript& t) {
-           const auto texts = t.TextsOf("lblMsg");
-           for (const char* s : {"Tray Out ...", "Tray In ...", "Waiting Drive Ready ..."})
-             EXPECT_TRUE(Contains(texts, s)) << s;
+           // Each status text once, in order; the second pass finds the drive
+           // empty and keeps the last text, which the programming state takes on.
+           EXPECT_EQ(CheckTexts(t), (std::vector<std::string>{"Tray Out ...", "Tray In ...",
+                                                              "Waiting Drive Ready ..."}));
+           EXPECT_EQ(FirstProgrammingText(t), "Waiting Drive Ready ...");
            EXPECT_EQ(TrayMoves(t, "E:"), 2);  // eject, load
          }},
     {.name = "LockedDisc",
@@ -467,8 +500,9 @@ const Scenario kDiscAndTray[] = {
      .revisions = {"B1ZZ"},
      .check =
          [](const Transcript& t) {
-           EXPECT_TRUE(Contains(t.TextsOf("lblMsg"), "Tray In ..."));
-           EXPECT_FALSE(Contains(t.TextsOf("lblMsg"), "Tray Out ..."));
+           EXPECT_EQ(CheckTexts(t),
+                     (std::vector<std::string>{"Tray In ...", "Waiting Drive Ready ..."}));
+           EXPECT_EQ(FirstProgrammingText(t), "Waiting Drive Ready ...");
            EXPECT_EQ(TrayMoves(t, "E:"), 1);
          }},
     {.name = "TrayThatWillNotClose",
@@ -481,6 +515,49 @@ const Scenario kDiscAndTray[] = {
      .keyEvents = {"click cmdUpdate", Dlg("Warning", "Please push the tray in.", "OK"), kSuccess,
                    "click cmdClose", "terminate"},
      .revisions = {"B1ZZ"}},
+    // Close while the check processes messages: no dialog after the program
+    // is asked to end, no tray movement, no download.
+    {.name = "CloseWhileTheTrayGoesInAfterTheDisc",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true})"),
+     .script = Script(R"({"click": "cmdUpdate"},
+                         {"answer": "OK", "drive": {"name": "E:", "medium": false}},
+                         {"click": "cmdClose", "busy": true})"),
+     .keyEvents = {"click cmdUpdate", Dlg("Warning", "Please remove the disc.", "OK"),
+                   "click cmdClose", "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           NothingSentAfterTerminate(t);
+           EXPECT_EQ(t.Commands("E:", kLoad), 0);
+         }},
+    {.name = "CloseWhileAnOpenTrayGoesIn",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "tray": "open"})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"click": "cmdClose", "busy": true})"),
+     .keyEvents = {"click cmdUpdate", "click cmdClose", "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           NothingSentAfterTerminate(t);
+           EXPECT_EQ(TrayMoves(t, "E:"), 0);
+         }},
+    // The second click on Update, which does nothing, takes the paint of
+    // "Tray In ..."; Close comes with "Waiting Drive Ready ...", before the
+    // tray could be found still open.
+    {.name = "CloseWhileWaitingForTheDrive",
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "tray": "open",
+                        "faults": {"transport_failure_on": ["1B"]}})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"click": "cmdUpdate", "busy": true},
+                         {"click": "cmdClose", "busy": true})"),
+     .keyEvents = {"click cmdUpdate", "click cmdUpdate", "click cmdClose", "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           NothingSentAfterTerminate(t);
+           EXPECT_EQ(t.TextsOf("lblMsg").back(), "Waiting Drive Ready ...");
+         }},
 };
 
 // Automatic mode: every matched drive at once, no question, one completion.

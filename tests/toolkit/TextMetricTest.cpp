@@ -6,8 +6,9 @@
 namespace tarvo::platform::ui {
 namespace {
 
-Font MakeFont(int height, bool bold) {
+Font MakeFont(const char* face, int height, bool bold) {
   Font f;
+  f.name = face;
   f.height = height;
   f.style.bold = bold;
   return f;
@@ -34,7 +35,34 @@ TEST(FixedMetric, MeasuresByCellsLinesAndBold) {
       {"a\n", 11, false, {6, 26}},        // a trailing line feed opens a line
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FixedMetricMeasure(c.text, MakeFont(c.height, c.bold)), c.expected) << c.text;
+    EXPECT_EQ(FixedMetricMeasure(c.text, MakeFont("MS Sans Serif", c.height, c.bold)), c.expected)
+        << c.text;
+  }
+}
+
+// The forms' designed label sizes: an 11-pixel "Arial" line is 14 pixels
+// high, the other faces' 13.
+TEST(FixedMetric, LineHeightFollowsTheFace) {
+  struct Case {
+    const char* face;
+    int height;
+    bool bold;
+    int lineHeight;
+  } cases[] = {
+      {"MS Sans Serif", 11, false, 13}, {"Tahoma", 11, true, 13},
+      {"Verdana", 11, true, 13},        {"MS Gothic", 11, false, 13},
+      {"MS Gothic", 12, false, 14},     {"Arial", 11, false, 14},
+      {"arial", 11, false, 14},         {"Arial", 13, false, 16},
+      {"Courier New", 13, false, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    const Font font = MakeFont(c.face, c.height, c.bold);
+    EXPECT_EQ(FixedMetricMeasure("To", font).height, c.lineHeight);
+    EXPECT_EQ(FixedMetricMeasure("To\nFrom", font).height, 2 * c.lineHeight);
+    // The width does not depend on the face.
+    EXPECT_EQ(FixedMetricMeasure("To", font).width,
+              FixedMetricMeasure("To", MakeFont("MS Sans Serif", c.height, c.bold)).width);
   }
 }
 

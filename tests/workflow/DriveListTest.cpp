@@ -3,10 +3,17 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "DrivesFile.h"
+#include "VirtualBus.h"
 #include "device/DriveRecord.h"
+#include "platform/VirtualScheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessBackend.h"
 #include "tests/scenarios/ScenarioSupport.h"
 #include "workflow/DriveListLine.h"
+#include "workflow/TTarvoMain.h"
 
 namespace tarvo::test {
 namespace {
@@ -124,6 +131,37 @@ TEST_F(DriveList, ArrangesTheVersionLabelsAfterTheMessageWhenShown) {
   EXPECT_EQ(at(fresh, "left"), at(to, "left") + at(to, "width") + 10);
   const int middle = at(msg, "top") + at(msg, "height") / 2;
   for (const json* c : {&old, &to, &fresh}) EXPECT_EQ(at(*c, "top"), middle - at(*c, "height") / 2);
+}
+
+// The window as start-up leaves it, measured by the headless front-end: the
+// message in 11-pixel "Arial" is 14 pixels high, a revision in bold "Tahoma"
+// 28 x 13. Narrowed to 118 pixels, the message at left 11 and top 56 puts the
+// old revision at left 139 and, centred on the message, at top 57.
+TEST_F(DriveList, FormShowCentresTheRevisionsOnTheMessage) {
+  platform::VirtualScheduler clock;
+  sim::VirtualBus bus(
+      sim::ParseDrivesJson(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})"));
+  bus.Install();
+  {
+    platform::ui::HeadlessBackend headless;
+    platform::ui::Application app(headless);
+    TTarvoMain* w = app.CreateForm<TTarvoMain>();
+    ASSERT_FALSE(app.Terminated());
+    ASSERT_EQ(w->lblUpdateMsg->Caption(), "It will be updated from");
+    w->lblUpdateMsg->SetWidth(118);
+    const auto bounds = [](const platform::ui::Label* l) {
+      return std::vector<int>{l->Left(), l->Top(), l->Width(), l->Height()};
+    };
+    ASSERT_EQ(bounds(w->lblUpdateMsg), (std::vector<int>{11, 56, 118, 14}));
+    ASSERT_EQ(w->lblOldFW->Width(), 28);
+    ASSERT_EQ(w->lblOldFW->Height(), 13);
+    w->FormShow(nullptr);
+    EXPECT_EQ(bounds(w->lblOldFW), (std::vector<int>{139, 57, 28, 13}));
+    // "To" keeps its designed 9 x 14: its text never changed.
+    EXPECT_EQ(bounds(w->lblTo), (std::vector<int>{177, 56, 9, 14}));
+    EXPECT_EQ(bounds(w->lblNewFW), (std::vector<int>{196, 57, 28, 13}));
+  }
+  bus.WaitIdle();
 }
 
 TEST_F(DriveList, KeepsTheUpdatedDriveSelectedAfterTheListIsRebuilt) {

@@ -128,14 +128,15 @@ TEST(UpdateProcedure, IsNotEnteredAgainWhileTheDiscCheckWaits) {
 
 TEST(UpdateProcedure, StopsTheDiscCheckWhenTheProgramIsClosedMeanwhile) {
   InstallPackage(PackageJson({.CHKDISC = '1'}, "[" + ImageFor() + "]"));
-  // Close is clicked while the check waits; the disc is never taken out.
+  // Close is clicked while the check shows "Tray Out ..."; the disc is never
+  // taken out. No dialog follows and the tray is not ejected.
   const Transcript t =
       RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100", "medium": true}]})",
-                  R"({"actions": [{"click": "cmdUpdate"}, {"click": "cmdClose", "busy": true},
-                      {"answer": "OK"}]})");
+                  R"({"actions": [{"click": "cmdUpdate"}, {"click": "cmdClose", "busy": true}]})");
   EXPECT_EQ(t.failure, "");
-  EXPECT_EQ(t.KeyEvents(), (std::vector<std::string>{"click cmdUpdate", "click cmdClose",
-                                                     "terminate", kRemoveDisc}));
+  EXPECT_EQ(t.KeyEvents(),
+            (std::vector<std::string>{"click cmdUpdate", "click cmdClose", "terminate"}));
+  EXPECT_EQ(t.Commands("E:", "1B"), 0);
   EXPECT_EQ(t.Commands("E:", "3B"), 0);
   EXPECT_EQ(t.Revisions(), std::vector<std::string>{"B100"});
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/TextMetric.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/ui/Utf8.h"
 
@@ -19,13 +20,26 @@ int LineWidth(std::string_view line, const Font& font) {
   return width;
 }
 
+// Face names compare as the font interfaces compare them: letter case aside.
+bool SameFace(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+int LineHeight(const Font& font) {
+  const int leading = SameFace(font.name, "Arial") ? 3 : 2;
+  return font.height + leading;
+}
+
 }  // namespace
 
 Size FixedMetricMeasure(std::string_view text, const Font& font) {
   Size s;
   auto lines = SplitLines(text);
   for (std::string_view line : lines) s.width = std::max(s.width, LineWidth(line, font));
-  s.height = static_cast<int>(lines.size()) * (font.height + 2);
+  s.height = static_cast<int>(lines.size()) * LineHeight(font);
   return s;
 }
 

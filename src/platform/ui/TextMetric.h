@@ -6,7 +6,10 @@
 //   cell    = (font height + 1) / 2 pixels        (11 px fonts: 6)
 //   advance = cell per character, 2 cells for an East Asian wide character,
 //             plus 1 pixel per character when bold
-//   line    = font height + 2 pixels
+//   line    = font height + the face's leading: 3 pixels for "Arial", 2 for
+//             every other face, so that at 11 px an "Arial" line is 14 pixels
+//             high and a line of "MS Sans Serif", "Tahoma", "Verdana" or
+//             "MS Gothic" 13, as the forms' designed label sizes are
 // A text is as wide as its widest line and as high as its lines (at least one).
 #pragma once
 
