@@ -36,6 +36,7 @@ struct Outcome {
   std::string err;
   bool windowOpened = false;
   std::vector<std::string> cdbs;  // every command block sent, as "12 00 ..."
+  std::size_t opens = 0;          // drive devices the program tried to open
 };
 
 // The program's package, simulated drives behind the tracing backend, and
@@ -83,6 +84,7 @@ class TarvoCommandLineTest : public ::testing::Test {
                                    EmbeddedPackageBlock(), services);
     platform::SetTraceSink({});
     bus.WaitIdle();
+    o.opens = bus.OpenAttempts().size();
     platform::SetDeviceBackend(nullptr);
     o.out = out.str();
     o.err = err.str();
@@ -119,6 +121,7 @@ TEST_P(CommandLineTable, StatusOutputAndWhatIsTouched) {
   EXPECT_EQ(o.status, ToInt(c.status));
   EXPECT_EQ(o.windowOpened, c.window);
   EXPECT_EQ(!o.cdbs.empty(), c.drives);
+  EXPECT_EQ(o.opens > 0, c.drives);
   for (const std::string& cdb : o.cdbs) EXPECT_TRUE(DiscoveryOrIdentification(cdb)) << cdb;
   EXPECT_EQ(o.out.rfind(c.outStart, 0), 0u) << o.out;
   EXPECT_EQ(o.err.rfind(c.errStart, 0), 0u) << o.err;
