@@ -35,13 +35,15 @@ export DEBIAN_FRONTEND=noninteractive
 # apt-get wants a path, not a bare file name, to install a local package.
 apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 trap 'apt-get remove -y -qq tarvo >/dev/null 2>&1 || true' EXIT
-[ "$(command -v tarvo)" = /usr/bin/tarvo ] || fail "tarvo is not /usr/bin/tarvo"
+# The installed program by its path: another tarvo may come first on PATH.
+tarvo=/usr/bin/tarvo
+[ -x "$tarvo" ] || fail "$tarvo is not installed"
 
 echo "== tarvo --version"
-tarvo --version
+"$tarvo" --version
 echo "== tarvo --list --json"
 set +e
-list="$(tarvo --list --json)"
+list="$("$tarvo" --list --json)"
 status=$?
 set -e
 echo "$list"
