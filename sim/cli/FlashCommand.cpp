@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DrivesFile.h"
-#include "Sha256.h"
+#include "package/Sha256.h"
 #include "VirtualBus.h"
 #include "cli/CliNumbers.h"
 #include "cli/Subcommand.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Sha256.h"
+#include "package/Sha256.h"
 #include "SimImage.h"
 #include "cli/CliNumbers.h"
 #include "cli/Subcommand.h"

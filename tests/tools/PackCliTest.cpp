@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BlockLocator.h"
-#include "Sha256.h"
+#include "package/Sha256.h"
 #include "TempFolder.h"
 #include "package/PackageBlock.h"
 #include "package/ShippedPackage.h"

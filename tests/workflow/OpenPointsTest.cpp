@@ -51,6 +51,7 @@ class Between : public platform::DeviceBackend {
   bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override {
     return machine_.GetScsiAddress(handle, address);
   }
+  bool Simulated() const override { return machine_.Simulated(); }
 
  protected:
   platform::DeviceBackend& machine_;
