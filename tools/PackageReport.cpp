@@ -5,11 +5,11 @@
 
 #include "PackError.h"
 #include "package/ConstraintRule.h"
+#include "package/LoadImages.h"
 #include "package/PackageBlock.h"
 #include "package/PackageCheck.h"
 #include "package/PackageSettings.h"
 #include "package/Sha256.h"
-#include "package/LoadImages.h"
 
 namespace tarvo::pack {
 

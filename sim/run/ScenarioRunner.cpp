@@ -6,10 +6,10 @@
 
 #include "RecordingPower.h"
 #include "ScenarioUser.h"
-#include "package/Sha256.h"
 #include "TracingBackend.h"
 #include "VirtualBus.h"
 #include "device/AtapiDevice.h"
+#include "package/Sha256.h"
 #include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
@@ -74,7 +74,8 @@ void RunProgram(platform::ui::Backend& frontEnd, const std::function<std::string
 void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcome& outcome) {
   if (!settings.frontEnd) {
     platform::ui::HeadlessBackend headless(&user);
-    RunProgram(headless, [&] { return headless.Failure(); }, outcome);
+    const auto failure = [&] { return headless.Failure(); };
+    RunProgram(headless, failure, outcome);
     return;
   }
   ScenarioFrontEnd chosen = settings.frontEnd(user);

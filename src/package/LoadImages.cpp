@@ -41,8 +41,8 @@ ImageLoadResult LoadImages(PackageBlock& block, const PackageSettings& settings)
       state = DigestState::kAbsent;
       continue;
     }
-    const Sha256Digest actual = Sha256Of(block.ImageArea() + block.BinStart(n),
-                                         static_cast<std::size_t>(block.BinSize(n)));
+    const Sha256Digest actual =
+        Sha256Of(block.ImageArea() + block.BinStart(n), static_cast<std::size_t>(block.BinSize(n)));
     state = actual == *recorded[n - 1] ? DigestState::kMatches : DigestState::kMismatch;
     if (state == DigestState::kMismatch && result.mismatch == 0) result.mismatch = n;
   }

@@ -23,7 +23,7 @@ std::string_view DigestStateName(DigestState state);
 
 struct ImageLoadResult {
   PackageCheckResult check;
-  int images = 0;     // HOW_MANY_BIN
+  int images = 0;  // HOW_MANY_BIN
   bool restored = false;
   DigestState digest[kMaxImages] = {};
   int mismatch = 0;  // the first image whose digest does not match, 0 for none

@@ -18,11 +18,11 @@ inline constexpr std::int32_t kVerifiedPathBlockSize = 2048;
 
 enum class PackageFault {
   kNone,
-  kTooManyImages,         // HOW_MANY_BIN above 4
-  kImageTooShort,         // shorter than two exchange spans (or negative)
-  kImageOutsideArea,      // starts before or ends after the image area
+  kTooManyImages,     // HOW_MANY_BIN above 4
+  kImageTooShort,     // shorter than two exchange spans (or negative)
+  kImageOutsideArea,  // starts before or ends after the image area
   kImagesOverlap,
-  kImageNotWholeBlocks,   // the download would refuse it: not whole 2 KB blocks
+  kImageNotWholeBlocks,  // the download would refuse it: not whole 2 KB blocks
 };
 
 struct PackageCheckResult {

@@ -2,8 +2,8 @@
 // the restart choice.
 #include <algorithm>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "device/AtapiDevice.h"
 #include "platform/ui/Application.h"

@@ -56,8 +56,7 @@ TEST_F(ImageDigestTest, VerdictPerImage) {
     int mismatch;
   } cases[] = {
       {"both recorded", true, true, 0, DigestState::kMatches, DigestState::kMatches, true, 0},
-      {"written the old way", false, false, 0, DigestState::kAbsent, DigestState::kAbsent, true,
-       0},
+      {"written the old way", false, false, 0, DigestState::kAbsent, DigestState::kAbsent, true, 0},
       {"one of each", false, true, 0, DigestState::kAbsent, DigestState::kMatches, true, 0},
       {"a byte in the middle changed", true, true, 70000, DigestState::kMatches,
        DigestState::kMismatch, false, 2},

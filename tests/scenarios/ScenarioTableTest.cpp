@@ -54,10 +54,10 @@ const std::string kFailure =
     Dlg("Error", "Unable to flash firmware. Please contact with your vendor !", "OK");
 const std::string kNoFirmware = Dlg("Error", "No F/W in executable !", "OK");
 // In English whatever the package's language.
-const std::string kDamaged = Dlg(
-    "Error",
-    "The firmware package in this program is damaged. Nothing has been written to any drive.",
-    "OK");
+const std::string kDamaged =
+    Dlg("Error",
+        "The firmware package in this program is damaged. Nothing has been written to any drive.",
+        "OK");
 
 // Drives: the default simulated drive is an "ORVA    " "CD-RW  QMZ418T  ".
 const std::string kOneDrive = R"({"drives": [{"root": "E:\\", "revision": "B100"}]})";
@@ -642,7 +642,6 @@ const Scenario kLanguages[] = {
          }},
 };
 
-
 // A real drive backend as the program sees one: the simulated machine behind
 // it, but not saying so.
 class RealLookingBackend final : public platform::DeviceBackend {
@@ -674,8 +673,9 @@ std::string RuleImage(const std::string& file, const std::string& newFw) {
 }
 
 std::size_t InquiryShown(const Transcript& t) {
-  return t.Find(
-      [](const json& e) { return e.at("ev") == "control" && e.value("text", "") == "Inquiry ..."; });
+  return t.Find([](const json& e) {
+    return e.at("ev") == "control" && e.value("text", "") == "Inquiry ...";
+  });
 }
 
 // Nothing is written where it must not be, and no failed update passes for a
@@ -739,8 +739,7 @@ const Scenario kSafety[] = {
      .drives = Drives(R"({"root": "E:\\", "revision": "B100"}, )" + kOtherDrive),
      .script = Script(R"({"click": "cmdUpdate"}, {"select": 1, "busy": true},
                          {"click": "cmdUpdate"})"),
-     .keyEvents = {"click cmdUpdate", "select 1", "click cmdUpdate", "click cmdClose",
-                   "terminate"},
+     .keyEvents = {"click cmdUpdate", "select 1", "click cmdUpdate", "click cmdClose", "terminate"},
      .revisions = {"B1ZZ", "1.02"},
      .check =
          [](const Transcript& t) {

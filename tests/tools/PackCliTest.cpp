@@ -8,18 +8,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BlockLocator.h"
-#include "package/Sha256.h"
 #include "TempFolder.h"
-#include "package/PackageBlock.h"
 #include "package/ImageDigest.h"
+#include "package/PackageBlock.h"
+#include "package/Sha256.h"
 #include "package/ShippedPackage.h"
 
 namespace tarvo::pack {
@@ -119,8 +119,8 @@ TEST_F(PackCliTest, DigestsRecordedAbsentOrMismatching) {
        },
        0, "absent", "absent", ""},
       {"one byte of image 2 changed after packing",
-       [&](std::vector<std::uint8_t>& b) { b[image2 + 70000] ^= 0x01; }, 1, "matches",
-       "mismatch", "image 2 differs from the digest recorded when it was packed"},
+       [&](std::vector<std::uint8_t>& b) { b[image2 + 70000] ^= 0x01; }, 1, "matches", "mismatch",
+       "image 2 differs from the digest recorded when it was packed"},
       {"a changed byte where the record lies is of no consequence",
        [&](std::vector<std::uint8_t>& b) { b[image2 + kImageDigestRecordSize + 10] ^= 0x01; }, 0,
        "matches", "matches", ""},
