@@ -36,6 +36,7 @@ class DriveSideBackend final : public platform::DeviceBackend {
     AllocationCounter::Paused paused;
     return inner_.GetScsiAddress(handle, address);
   }
+  bool Simulated() const override { return inner_.Simulated(); }
 
  private:
   platform::DeviceBackend& inner_;

@@ -18,7 +18,8 @@
 #      controls 6, DPI awareness), and its command line (--version, a wrong
 #      option);
 #   5. tarvo.exe started as a user starts it, on a machine without a CD/DVD
-#      drive (the no-matched-drive error), and the main window of the Windows
+#      drive: as built (no firmware, status 3) and packed (the
+#      no-matched-drive error, status 4); and the main window of the Windows
 #      front-end over simulated drives.
 # Everything is left in WINDOWS_BUILD/windows-check. Exit status 0 when every
 # check passed.
@@ -170,7 +171,18 @@ rc=$?
 
 echo "== tarvo.exe and the Windows front-end"
 start="$cross/tests/win32/win32_program_start.exe"
-wine_run "$start" "$cross/src/main/tarvo.exe" >"$out/tarvo-start.txt" 2>&1
+# As built, tarvo.exe carries no firmware: it says so and ends with status 3.
+wine_run "$start" --exit-code 3 "$cross/src/main/tarvo.exe" >"$out/tarvo-unpacked.txt" 2>&1
+rc=$?
+tr -d '\r' <"$out/tarvo-unpacked.txt" | sed 's/^/  /'
+if [ $rc -ne 0 ] || ! grep -q "No F/W in executable !" <(tr -d '\r' <"$out/tarvo-unpacked.txt"); then
+  failed "the unpacked tarvo.exe did not end as expected"
+fi
+# Packed with the demo package, it finds no drive it may update: the
+# no-matched-drive error and status 4 (or its window, on a machine with drives).
+(cd "$out/demo/windows" && wine_run "$wpack" write "$cross/src/main/tarvo.exe" package.json \
+  tarvo.exe >/dev/null) || failed "tarvo-pack.exe write tarvo.exe"
+wine_run "$start" --exit-code 4 "$out/demo/windows/tarvo.exe" >"$out/tarvo-start.txt" 2>&1
 rc=$?
 tr -d '\r' <"$out/tarvo-start.txt" | sed 's/^/  /'
 if [ $rc -ne 0 ] || ! grep -q -e "No matched drive detected !" -e '^window "Flash Program' \

@@ -21,6 +21,7 @@ class TracingBackend final : public platform::DeviceBackend {
   void CloseDevice(platform::DeviceHandle handle) override;
   bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override;
   bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override;
+  bool Simulated() const override { return inner_.Simulated(); }
 
  private:
   platform::DeviceBackend& inner_;

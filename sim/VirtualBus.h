@@ -61,6 +61,7 @@ class VirtualBus final : public platform::DeviceBackend {
   void CloseDevice(platform::DeviceHandle handle) override;
   bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override;
   bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override;
+  bool Simulated() const override { return true; }
 
  private:
   struct Entry {

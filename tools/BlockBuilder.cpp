@@ -6,8 +6,10 @@
 #include "FileAccess.h"
 #include "PackError.h"
 #include "package/ImageCodec.h"
+#include "package/ImageDigest.h"
 #include "package/PackageCheck.h"
 #include "package/PackageSettings.h"
+#include "package/Sha256.h"
 #include "package/ShippedPackage.h"
 
 namespace tarvo::pack {
@@ -96,9 +98,10 @@ void PutImages(std::uint8_t* block, const std::vector<ImageDescription>& images)
       }
     }
     if (used) {
-      StoreImage(p->bytes.data(), p->bytes.size(),
-                 block + kImageAreaOffset + static_cast<std::size_t>(p->start),
-                 block + HeadSlotOffset(n));
+      std::uint8_t* stored = block + kImageAreaOffset + static_cast<std::size_t>(p->start);
+      StoreImage(p->bytes.data(), p->bytes.size(), stored, block + HeadSlotOffset(n));
+      // The program compares each restored image with this digest.
+      WriteImageDigest(stored, Sha256Of(p->bytes.data(), p->bytes.size()));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "PackError.h"
 #include "PackageDescription.h"
 #include "PackageReport.h"
+#include "ProfileData.h"
 #include "package/PackageBlock.h"
 
 namespace tarvo::pack {
@@ -92,6 +93,9 @@ int Inspect(std::vector<std::string> args, std::ostream& out) {
   const std::vector<std::uint8_t> file = ReadWholeFile(args[1]);
   const std::size_t at = LocateBlock(file, args[1]);
   nlohmann::ordered_json report = ReportPackage(file.data() + at);
+  // Placeholder profile data is never sent to a real drive: such a program
+  // cannot update a drive whose flash chip is in the profile table.
+  report["profile_data"] = ProfileDataName(FindProfileData(file));
   if (asJson) {
     report["block_offset"] = at;
     out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";

@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "PackError.h"
-#include "Sha256.h"
 #include "package/ConstraintRule.h"
+#include "package/LoadImages.h"
 #include "package/PackageBlock.h"
 #include "package/PackageCheck.h"
 #include "package/PackageSettings.h"
-#include "package/RestoreImages.h"
+#include "package/Sha256.h"
 
 namespace tarvo::pack {
 
@@ -47,14 +47,22 @@ std::string Quoted(const json& text) {
   return text.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Why the program would not use the package, as one English line.
+std::string Problem(const ImageLoadResult& load) {
+  if (load.Empty()) return "the program holds no package (HOW_MANY_BIN 0)";
+  if (!load.check.Ok()) return DescribePackageProblem(load.check);
+  return "image " + std::to_string(load.mismatch) +
+         " differs from the digest recorded when it was packed";
+}
+
 }  // namespace
 
 json ReportPackage(const std::uint8_t* original) {
   std::vector<std::uint8_t> copy = Copy(original);
   PackageBlock block(copy.data());
   const PackageSettings settings = ReadSettings(block);
-  const PackageCheckResult check = CheckPackage(block, settings);
-  const bool restored = RestoreImages(block, settings);
+  // Exactly the program's own start-up handling of the images.
+  const ImageLoadResult load = LoadImages(block, settings);
 
   json report{{"programmer", block.Text(kProgrammerTagOffset, kProgrammerTagWidth)},
               {"tool_version", block.Text(kToolVersionOffset, kToolVersionWidth)},
@@ -64,8 +72,8 @@ json ReportPackage(const std::uint8_t* original) {
               {"reserved", block.Text(kReservedTextOffset, kReservedTextWidth)},
               {"model", block.ModelText()},
               {"settings", SettingsReport(settings)},
-              {"usable", check.Ok()}};
-  if (!check.Ok()) report["problem"] = DescribePackageProblem(check);
+              {"usable", load.Usable()}};
+  if (!load.Usable()) report["problem"] = Problem(load);
 
   // The groups the constraint check consults: one per image, at most four.
   const int count = settings.HOW_MANY_BIN < kMaxImages ? settings.HOW_MANY_BIN : kMaxImages;
@@ -76,8 +84,9 @@ json ReportPackage(const std::uint8_t* original) {
                {"size", block.BinSize(n)},
                {"new_fw", block.NewFw(n)},
                {"sha256", nullptr},
+               {"digest", DigestStateName(load.digest[n - 1])},
                {"rules", RulesReport(block, n)}};
-    if (restored) {
+    if (load.restored) {
       image["sha256"] = Sha256Hex(block.ImageArea() + block.BinStart(n),
                                   static_cast<std::size_t>(block.BinSize(n)));
     }
@@ -100,6 +109,8 @@ std::string FormatReport(const json& report) {
   out << "Settings:";
   for (const auto& [key, value] : report["settings"].items()) out << " " << key << "=" << value;
   out << "\n";
+  if (report.contains("profile_data"))
+    out << "Flash profile data: " << report["profile_data"].get<std::string>() << "\n";
   if (report["usable"].get<bool>()) {
     out << "Usable: yes\n";
   } else {
@@ -109,7 +120,7 @@ std::string FormatReport(const json& report) {
     out << "Image " << image["index"] << ": start " << image["start"] << ", size " << image["size"]
         << ", NEW_FW " << Quoted(image["new_fw"]) << ", SHA-256 "
         << (image["sha256"].is_null() ? "(not restored)" : image["sha256"].get<std::string>())
-        << "\n";
+        << ", recorded digest " << image["digest"].get<std::string>() << "\n";
     int k = 1;
     for (const json& rule : image["rules"]) {
       out << "  rule " << k++ << ": ";
@@ -132,10 +143,8 @@ std::vector<std::uint8_t> ExtractImage(const std::uint8_t* original, int n) {
     throw PackError("there is no image " + std::to_string(n) + "; the package holds " +
                     std::to_string(settings.HOW_MANY_BIN));
   }
-  const PackageCheckResult check = CheckPackage(block, settings);
-  if (!check.Ok() || !RestoreImages(block, settings)) {
-    throw PackError("the package is unusable: " + DescribePackageProblem(check));
-  }
+  const ImageLoadResult load = LoadImages(block, settings);
+  if (!load.Usable()) throw PackError("the package is unusable: " + Problem(load));
   const std::uint8_t* image = block.ImageArea() + block.BinStart(n);
   return std::vector<std::uint8_t>(image, image + block.BinSize(n));
 }

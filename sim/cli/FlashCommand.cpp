@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "DrivesFile.h"
-#include "Sha256.h"
 #include "VirtualBus.h"
 #include "cli/CliNumbers.h"
 #include "cli/Subcommand.h"
 #include "device/AtapiDevice.h"
+#include "package/Sha256.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "Sha256.h"
 #include "SimImage.h"
 #include "cli/CliNumbers.h"
 #include "cli/Subcommand.h"
+#include "package/Sha256.h"
 
 namespace tarvo::sim::cli {
 

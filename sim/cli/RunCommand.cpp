@@ -111,7 +111,8 @@ int RunRun(int argc, char** argv) {
     std::fprintf(stderr, "tarvo-sim run: %s\n", outcome.failure.c_str());
     return 1;
   }
-  return 0;
+  // The program's own exit status, as tarvo would end with it.
+  return outcome.exitStatus;
 }
 
 const SubcommandRegistration kRun("run", kUsage, RunRun);

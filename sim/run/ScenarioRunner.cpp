@@ -6,10 +6,10 @@
 
 #include "RecordingPower.h"
 #include "ScenarioUser.h"
-#include "Sha256.h"
 #include "TracingBackend.h"
 #include "VirtualBus.h"
 #include "device/AtapiDevice.h"
+#include "package/Sha256.h"
 #include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
@@ -65,19 +65,21 @@ std::vector<EndDrive> MachineEnd() {
 
 // The program's own run: the application with the main window and its loop,
 // and the entry point's exception display.
-std::string RunProgram(platform::ui::Backend& frontEnd,
-                       const std::function<std::string()>& failure) {
-  RunTarvo(frontEnd);
-  return failure ? failure() : std::string();
+void RunProgram(platform::ui::Backend& frontEnd, const std::function<std::string()>& failure,
+                ScenarioOutcome& outcome) {
+  outcome.exitStatus = ToInt(RunTarvo(frontEnd));
+  outcome.failure = failure ? failure() : std::string();
 }
 
-std::string RunFor(const ScenarioSettings& settings, ScenarioUser& user) {
+void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcome& outcome) {
   if (!settings.frontEnd) {
     platform::ui::HeadlessBackend headless(&user);
-    return RunProgram(headless, [&] { return headless.Failure(); });
+    const auto failure = [&] { return headless.Failure(); };
+    RunProgram(headless, failure, outcome);
+    return;
   }
   ScenarioFrontEnd chosen = settings.frontEnd(user);
-  return RunProgram(*chosen.backend, chosen.failure);
+  RunProgram(*chosen.backend, chosen.failure, outcome);
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
     if (outcome.failure.empty()) {
       ScenarioUser user(std::move(settings.script), &bus);
-      outcome.failure = RunFor(settings, user);
+      RunFor(settings, user, outcome);
     }
     bus.WaitIdle();
     EmitEnd(SimulatedEnd(bus));
@@ -113,7 +115,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
       TracingBackend tracing(machine);
       platform::SetDeviceBackend(&tracing);
       ScenarioUser user(std::move(settings.script), nullptr);
-      outcome.failure = RunFor(settings, user);
+      RunFor(settings, user, outcome);
       EmitEnd(MachineEnd());
       platform::SetDeviceBackend(nullptr);
     }

@@ -50,6 +50,8 @@ struct ScenarioOutcome {
   // unexpected dialog, an action the window could not take, an error).
   std::string failure;
   int restartRequests = 0;
+  // How the program's run ended (ExitStatus): what `tarvo` would exit with.
+  int exitStatus = 0;
   bool Ok() const { return failure.empty(); }
 };
 

@@ -124,6 +124,12 @@ class AtapiDevice {
 
  private:
   void Construct(bool scan);
+  // The built-in profile data is the placeholder and the drives are real:
+  // then no profile may be sent, and a drive whose chip needs one cannot be
+  // programmed.
+  static bool ProfileDataKeptBack();
+  // The current drive's flash identification from the scan names a profile.
+  bool CurrentDriveNeedsProfile() const;
   bool ExecutePassThrough(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
   bool ExecuteAspi(const std::uint8_t cdb[12], Direction direction, std::uint32_t length);
   // True when a command would reach a drive: a handle is open (pass-through)

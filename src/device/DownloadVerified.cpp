@@ -25,6 +25,9 @@ bool WholeBlocks(const std::uint8_t* image, std::int32_t size) {
 
 bool AtapiDevice::DownloadVerified(const std::uint8_t* image, std::int32_t size, bool bootCode) {
   if (!WholeBlocks(image, size) || inBuffer == nullptr || outBuffer == nullptr) return false;
+  // Without real profile data a real drive whose chip needs a profile is not
+  // touched at all.
+  if (ProfileDataKeptBack() && CurrentDriveNeedsProfile()) return false;
 
   SetTimeout(kDownloadTimeoutSeconds);
   // Readiness, stop and profile are best effort: a drive that missed one of
@@ -32,6 +35,9 @@ bool AtapiDevice::DownloadVerified(const std::uint8_t* image, std::int32_t size,
   WaitReady(kReadyLimitSeconds);
   StopUnit();
   UploadFlashProfile();
+  // The identification read just now, not the scan's, names the chip; without
+  // its profile the drive would program the image blind.
+  if (ProfileDataKeptBack() && FindProfile(inBuffer) >= 0) return false;
 
   if (!WriteAndVerify(image, size)) return false;
   // The drive needs a moment with the whole image before it is committed.

@@ -3,6 +3,7 @@
 #include "device/AtapiDevice.h"
 #include "device/FlashProfileTable.h"
 #include "device/ProfileBlob.h"
+#include "platform/DeviceIo.h"
 
 namespace tarvo {
 
@@ -19,6 +20,16 @@ bool SendsBlobLengthOnly(int row) {
 }
 }  // namespace
 
+bool AtapiDevice::ProfileDataKeptBack() {
+  // Made-up bytes for a drive's controller may go to a simulated drive only.
+  return kProfileBlobIsPlaceholder && !platform::Devices().Simulated();
+}
+
+bool AtapiDevice::CurrentDriveNeedsProfile() const {
+  if (currentDrive < 0 || currentDrive >= kMaxDrives) return false;
+  return FindProfile(drives[currentDrive].flashId) >= 0;
+}
+
 bool AtapiDevice::UploadFlashProfile() {
   // Without its buffers the object reaches no drive at all.
   if (inBuffer == nullptr || outBuffer == nullptr) return false;
@@ -27,6 +38,7 @@ bool AtapiDevice::UploadFlashProfile() {
   if (!ReadFlashId()) return false;
   const int row = FindProfile(inBuffer);
   if (row < 0) return false;
+  if (ProfileDataKeptBack()) return false;
   std::uint32_t length = ProfileLength(row);
   if (length == 0) return false;
 

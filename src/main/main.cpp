@@ -37,15 +37,15 @@ int RunInteractive() {
   } catch (const std::exception& e) {
     // No application yet to show it: the platform's plain box reports it.
     platform::ShowMessageBox(e.what(), "Tarvo", platform::kMbOk | platform::kMbIconError);
-    return 0;
+    return ToInt(ExitStatus::kInternalError);
   }
   platform::UseSystemPower();
-  RunTarvo(*frontEnd);
+  const ExitStatus status = RunTarvo(*frontEnd);
   // Without a screen nobody could answer; say at least what was to be shown.
   if (auto* headless = dynamic_cast<platform::ui::HeadlessBackend*>(frontEnd.get());
       headless && headless->Failed())
     std::fprintf(stderr, "%s\n", headless->Failure().c_str());
-  return 0;
+  return ToInt(status);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ PackageCheckResult CheckPackage(const PackageBlock& block, const PackageSettings
     if (start[i] < 0 || end[i] > static_cast<std::int64_t>(kImageAreaSize)) {
       return {PackageFault::kImageOutsideArea, i + 1, 0};
     }
+    // Checked here, before any prompt, so that no image is refused only once
+    // the update has begun.
+    if (size != kVendorPathImageSize && size % kVerifiedPathBlockSize != 0) {
+      return {PackageFault::kImageNotWholeBlocks, i + 1, 0};
+    }
     for (int k = 0; k < i; ++k) {
       if (start[i] < end[k] && start[k] < end[i])
         return {PackageFault::kImagesOverlap, i + 1, k + 1};
@@ -42,6 +47,9 @@ std::string DescribePackageProblem(const PackageCheckResult& result) {
       return image + " lies outside the 2 MiB image area";
     case PackageFault::kImagesOverlap:
       return image + " overlaps image " + std::to_string(result.otherImage);
+    case PackageFault::kImageNotWholeBlocks:
+      return image + " is not a whole number of " + std::to_string(kVerifiedPathBlockSize) +
+             "-byte blocks";
   }
   return "unknown fault";
 }

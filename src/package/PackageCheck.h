@@ -2,6 +2,7 @@
 // block whose image table lies outside the format.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "package/PackageBlock.h"
@@ -9,12 +10,19 @@
 
 namespace tarvo {
 
+// The download paths' units: an image of exactly this size goes through the
+// vendor download commands in 4 KB blocks, every other one through the buffer
+// commands in whole 2 KB blocks.
+inline constexpr std::int32_t kVendorPathImageSize = 131072;
+inline constexpr std::int32_t kVerifiedPathBlockSize = 2048;
+
 enum class PackageFault {
   kNone,
   kTooManyImages,     // HOW_MANY_BIN above 4
   kImageTooShort,     // shorter than two exchange spans (or negative)
   kImageOutsideArea,  // starts before or ends after the image area
   kImagesOverlap,
+  kImageNotWholeBlocks,  // the download would refuse it: not whole 2 KB blocks
 };
 
 struct PackageCheckResult {

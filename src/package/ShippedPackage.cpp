@@ -65,16 +65,16 @@ void WriteShippedPackage(std::uint8_t* block) {
   PutEntry(block, kCloseApEntry, '0');
   PutEntry(block, kWarningEntry, '1');
   PutEntry(block, kNbWarningEntry, '0');
-  PutEntry(block, kHowManyBinEntry, '1');
+  PutEntry(block, kHowManyBinEntry, '0');
 
   for (int n = 1; n <= kMaxImages; ++n) {
     const std::string digit(1, static_cast<char>('0' + n));
     Put(block, BinStartEntryOffset(n), "BIN_START" + digit + "=");
     WriteTenDigits(block + BinStartDigitsOffset(n), 0);
     Put(block, BinSizeEntryOffset(n), "BIN_SIZE" + digit + "=");
-    WriteTenDigits(block + BinSizeDigitsOffset(n), n == 1 ? kShippedImageSize : 0);
+    WriteTenDigits(block + BinSizeDigitsOffset(n), 0);
     Put(block, NewFwEntryOffset(n), "NEW_FW" + digit + "=");
-    Put(block, NewFwValueOffset(n), n == 1 ? kShippedRevision : kAbsentRevision);
+    Put(block, NewFwValueOffset(n), kAbsentRevision);
   }
 }
 

@@ -1,6 +1,8 @@
-// The contents of the package block as the program is shipped, before a
-// vendor packs a firmware release into it: the default texts and settings,
-// one 512 KiB image slot and a constraint table of placeholders only.
+// The contents of the package block as the program is built, before a vendor
+// packs a firmware release into it: the default texts and settings, no image
+// (HOW_MANY_BIN 0, every image entry empty) and a constraint table of
+// placeholders only. Such a program says it carries no firmware and ends:
+// only the packaging tool puts images in.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,7 @@ inline constexpr std::string_view kShippedWindowTitle = "Flash Program for ORVA 
 inline constexpr std::string_view kShippedDate = "2004/06/18";
 inline constexpr std::string_view kShippedReservedText = "N/A";
 inline constexpr std::string_view kShippedModelText = "ORVA CD-RW  QMZ418T";
-inline constexpr std::string_view kShippedRevision = "B1ZZ";
 inline constexpr std::string_view kAbsentRevision = "N/A ";
-inline constexpr std::int32_t kShippedImageSize = 524288;
 
 // Fills all 2,103,396 bytes of `block` with the shipped contents.
 void WriteShippedPackage(std::uint8_t* block);

@@ -119,6 +119,10 @@ class DeviceBackend {
   virtual bool ScsiPassThrough(DeviceHandle handle, SptdRequest* request) = 0;
   // False when the query is not supported for the device.
   virtual bool GetScsiAddress(DeviceHandle handle, ScsiAddress* address) = 0;
+  // True when the drives behind this backend (and behind an ASPI manager
+  // loaded alongside it) are simulated. Data that must never reach a real
+  // drive is kept back unless this says so.
+  virtual bool Simulated() const { return false; }
 };
 
 // The backend in use. The real program installs the Linux backend at start,

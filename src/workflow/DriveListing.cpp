@@ -5,10 +5,12 @@
 #include <new>
 
 #include "device/AtapiDevice.h"
+#include "device/ProfileBlob.h"
 #include "package/ConstraintCheck.h"
+#include "package/LoadImages.h"
 #include "package/PackageCheck.h"
 #include "package/PackageSettings.h"
-#include "package/RestoreImages.h"
+#include "package/Sha256.h"
 #include "platform/DeviceIo.h"
 #include "platform/DriveRootName.h"
 
@@ -27,26 +29,30 @@ ListedPackage DescribePackage(PackageBlock& block) {
   p.model = block.ModelText();
   p.date = block.Text(kDateOffset, kDateWidth);
   p.toolVersion = block.Text(kToolVersionOffset, kToolVersionWidth);
+  p.flashProfiles = kProfileBlobIsPlaceholder ? "placeholder" : "vendor";
   const PackageSettings settings = ReadSettings(block);
-  const PackageCheckResult check = CheckPackage(block, settings);
-  if (!check.Ok()) {
-    p.damaged = true;
-    p.problem = DescribePackageProblem(check);
-  } else if (settings.HOW_MANY_BIN == 0) {
+  const ImageLoadResult load = LoadImages(block, settings);
+  p.usable = load.Usable();
+  p.damaged = load.Damaged();
+  if (!load.check.Ok()) {
+    p.problem = DescribePackageProblem(load.check);
+    return p;  // the image table cannot be read
+  }
+  if (load.mismatch != 0) {
+    p.problem =
+        "image " + std::to_string(load.mismatch) + " differs from the image that was packed";
+  } else if (load.Empty()) {
     p.problem = "the package carries no firmware";
   }
-  p.usable = p.problem.empty() && RestoreImages(block, settings);
-  // PLACEHOLDER: the flash-profile data kind and the images' digests and
-  // SHA-256 come from the start-up safety checks, which are not in this
-  // branch yet; until they are, both read "unknown" and the hash is empty.
-  p.flashProfiles = "unknown";
-  if (!check.Ok()) return p;
-  for (int n = 1; n <= settings.HOW_MANY_BIN; ++n) {
+  for (int n = 1; n <= load.images; ++n) {
     ListedImage image;
     image.number = n;
     image.newRevision = block.NewFw(n);
     image.size = block.BinSize(n);
-    image.digest = "unknown";
+    if (load.restored)
+      image.sha256 = Sha256Hex(block.ImageArea() + block.BinStart(n),
+                               static_cast<std::size_t>(block.BinSize(n)));
+    image.digest = DigestStateName(load.digest[n - 1]);
     p.images.push_back(image);
   }
   return p;

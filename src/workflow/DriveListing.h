@@ -16,8 +16,8 @@ struct ListedImage {
   int number = 0;  // 1 to 4
   std::string newRevision;
   std::int32_t size = 0;
-  std::string sha256;  // of the restored image; empty when unknown
-  std::string digest;  // "matches", "differs", "absent", or "unknown"
+  std::string sha256;  // of the restored image; empty when it was not restored
+  std::string digest;  // "matches", "mismatch", "absent", "not checked" (LoadImages.h)
 };
 
 struct ListedPackage {
@@ -28,7 +28,7 @@ struct ListedPackage {
   bool usable = false;        // it carries firmware and its image table is sound
   bool damaged = false;       // images outside the format, or not what was packed
   std::string problem;        // why not, when not usable
-  std::string flashProfiles;  // "vendor", "placeholder", or "unknown"
+  std::string flashProfiles;  // "vendor" or "placeholder"
   std::vector<ListedImage> images;
 };
 

@@ -7,11 +7,13 @@
 
 namespace tarvo {
 
-void RunTarvo(platform::ui::Backend& frontEnd) {
+ExitStatus RunTarvo(platform::ui::Backend& frontEnd) {
   platform::ui::Application app(frontEnd);
+  // The window outlives the loop: the application destroys its forms last.
+  TTarvoMain* window = nullptr;
   try {
     app.Initialize();
-    app.CreateForm<TTarvoMain>();
+    window = app.CreateForm<TTarvoMain>();
     app.Run();
   } catch (const platform::ui::FatalUiError&) {
     // The front-end has reported why it cannot go on.
@@ -20,6 +22,7 @@ void RunTarvo(platform::ui::Backend& frontEnd) {
   } catch (...) {
     app.ShowException("");
   }
+  return window != nullptr ? window->RunStatus() : ExitStatus::kOk;
 }
 
 }  // namespace tarvo

@@ -3,12 +3,15 @@
 // whatever escapes them.
 #pragma once
 
+#include "workflow/ExitStatus.h"
+
 namespace tarvo {
 
 namespace platform::ui {
 class Backend;
 }
 
-void RunTarvo(platform::ui::Backend& frontEnd);
+// Returns how the run ended, for the program's exit status.
+ExitStatus RunTarvo(platform::ui::Backend& frontEnd);
 
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/DriveRecord.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
 #include "platform/ui/Bevel.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Timer.h"
 #include "ui/TextId.h"
+#include "workflow/ExitStatus.h"
 
 namespace tarvo {
 
@@ -55,6 +57,10 @@ class TTarvoMain : public platform::ui::Form {
   // True from the moment the update procedure starts until its completion has
   // put the window back (or the procedure ended without starting a worker).
   bool UpdateBusy() const { return updateBusy; }
+
+  // How the run ends for the program's exit status: kOk until something ends
+  // it otherwise (a start-up failure, a failed update).
+  ExitStatus RunStatus() const { return runStatus; }
 
   // The controls, in declared order.
   platform::ui::ComboBox* cboDrives;
@@ -100,7 +106,14 @@ class TTarvoMain : public platform::ui::Form {
 
   // The completion, once the last worker of an update has ended.
   void CompleteUpdate();
-  void Reidentify();
+  void Reidentify(bool answered[]);
+  // The drive decides: a job whose download succeeded fails when its own
+  // drive does not answer afterwards or still reports its old revision.
+  void CheckJobsAgainstTheirDrives(const bool answered[]);
+  // Whether the selected drive may be updated (what cboDrivesChange shows).
+  bool SelectedDriveMatched() const;
+  // Shows the start-up failure's message dialog and ends the program.
+  void EndWithError(std::string_view text, ExitStatus status);
   template <class Dialog>
   void ShowRestartDialog();
 
@@ -110,10 +123,16 @@ class TTarvoMain : public platform::ui::Form {
   PackageBlock block;
   PackageSettings settings;
 
-  // Per job: the drive index it was made for, and whether its device opened
-  // that drive.
+  // Per job: the drive index it was made for, whether its device opened that
+  // drive, and the revision the drive reported before the update.
   int jobDrive[kDeviceSlots] = {};
   bool jobOpened[kDeviceSlots] = {};
+  char jobRevisionBefore[kDeviceSlots][5] = {};
+  int jobImage[kDeviceSlots] = {};
+  // The list's selection when the update began: a choice made while the update
+  // runs is put back to it, so that no other drive becomes the target.
+  int updateSelection = -1;
+  ExitStatus runStatus = ExitStatus::kOk;
   // Guards against a second run of the update procedure while one runs or its
   // workers are busy; keeps Update disabled meanwhile.
   bool updateBusy = false;

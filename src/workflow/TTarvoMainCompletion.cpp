@@ -1,7 +1,9 @@
 // The completion of an update: results, re-identification, the report and
 // the restart choice.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "device/AtapiDevice.h"
 #include "platform/ui/Application.h"
@@ -11,6 +13,7 @@
 #include "ui/TReboot.h"
 #include "ui/TRebootZEMO.h"
 #include "workflow/TTarvoMain.h"
+#include "workflow/UpdateLog.h"
 
 namespace tarvo {
 
@@ -40,13 +43,17 @@ void TTarvoMain::CompleteUpdate() {
   pbar->SetPosition(pbar->Max());
   lblPercent->SetCaption(PercentText(100));
   ShowStatusAndPaint(Msg(TextId::kInquiry));
-  Reidentify();
+  bool answered[kMaxDrives] = {};
+  Reidentify(answered);
+  if (updateOk == 1) CheckJobsAgainstTheirDrives(answered);
 
   updateBusy = false;
-  cmdUpdate->SetEnabled(true);
+  // Update follows the selected drive, as a choice in the list would set it.
+  cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
 
   if (updateOk == 0) {
+    runStatus = ExitStatus::kUpdateFailed;
     MessageDlg(Msg(TextId::kUpdateFailed), MsgDlgType::kError, {MsgDlgButton::kOk});
     App()->Terminate();
     return;
@@ -77,24 +84,49 @@ void TTarvoMain::CompleteUpdate() {
 }
 
 // Refreshes the drive records on the master device so that the list shows
-// the new revisions; the outcome of each call does not change the result.
-void TTarvoMain::Reidentify() {
+// what the drives report now: in manual mode the drive of each job (the one
+// written, whatever the list shows), in automatic mode every drive. Records
+// for each drive index whether the drive answered.
+void TTarvoMain::Reidentify(bool answered[]) {
   AtapiDevice& master = *devices[0];
+  auto ask = [&](int drive) {
+    master.OpenDrive(drive);
+    master.WaitReady(kReidentifyReadySeconds);
+    const bool ok = master.Reidentify();
+    if (drive >= 0 && drive < kMaxDrives) answered[drive] = ok;
+  };
   if (settings.AUTOMODE == 0) {
     const int s = cboDrives->ItemIndex();
-    master.OpenDrive(s);
-    master.WaitReady(kReidentifyReadySeconds);
-    master.Reidentify();
+    for (int j = 1; j <= jobCount; ++j) ask(jobDrive[j]);
     FillDriveList();
     cboDrives->SetItemIndex(s);
     return;
   }
-  for (int i = 0; i < master.DriveCount(); ++i) {
-    master.OpenDrive(i);
-    master.WaitReady(kReidentifyReadySeconds);
-    master.Reidentify();
-  }
+  for (int i = 0; i < master.DriveCount(); ++i) ask(i);
   FillDriveList();
+}
+
+// A download the drive accepted is not yet an update: the drive must come
+// back running the new image. One that does not answer, or that still reports
+// the revision it had while the image carries another, failed.
+void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
+  const AtapiDevice& master = *devices[0];
+  for (int j = 1; j <= jobCount; ++j) {
+    const int drive = jobDrive[j];
+    const DriveRecord* r = master.DriveAt(drive);
+    if (r == nullptr || drive < 0 || drive >= kMaxDrives || !answered[drive]) {
+      updateOk = 0;
+      if (r) LogUpdateNotConfirmed(*r, block, jobImage[j] + 1, jobRevisionBefore[j], false);
+      continue;
+    }
+    const std::string_view before(jobRevisionBefore[j]);
+    const char* end = std::find(r->revision, r->revision + sizeof r->revision, '\0');
+    const std::string_view now(r->revision, static_cast<std::size_t>(end - r->revision));
+    if (now == before && block.NewFw(jobImage[j] + 1) != before) {
+      updateOk = 0;
+      LogUpdateNotConfirmed(*r, block, jobImage[j] + 1, jobRevisionBefore[j], true);
+    }
+  }
 }
 
 template <class Dialog>
@@ -102,6 +134,9 @@ void TTarvoMain::ShowRestartDialog() {
   try {
     auto dialog = std::make_unique<Dialog>(this);
     dialog->Localize(settings.LANGUAGE);
+    // Keys typed or held before the dialog appears (an Enter still down from
+    // the success box) must not answer it: its default button restarts.
+    App()->DiscardPendingInput();
     dialog->ShowModal();
   } catch (const FatalUiError&) {
     throw;  // the front-end cannot go on; not an error of the dialog

@@ -41,6 +41,13 @@ void TTarvoMain::CheckFirmwareConstraints() {
 void TTarvoMain::cboDrivesChange(Object*) {
   // Whatever goes wrong here only leaves the labels as far as they got.
   try {
+    // While an update runs the drive it was started for stays the selection:
+    // a choice now is put back, so that neither a second update nor the
+    // completion's re-identification can take another drive.
+    if (updateBusy) {
+      if (cboDrives->ItemIndex() != updateSelection) cboDrives->SetItemIndex(updateSelection);
+      return;
+    }
     const int s = cboDrives->ItemIndex();
     if (s == -1) return;
     AtapiDevice& master = *devices[0];
@@ -56,9 +63,7 @@ void TTarvoMain::cboDrivesChange(Object*) {
       lblUpdateMsg->SetFontColor(kMaroon);
       return;
     }
-    // While an update runs the list stays usable, but no second update may
-    // start until the completion has put the window back.
-    cmdUpdate->SetEnabled(!updateBusy);
+    cmdUpdate->SetEnabled(true);
     lblNewFW->SetVisible(true);
     lblOldFW->SetVisible(true);
     lblTo->SetVisible(true);
@@ -69,6 +74,11 @@ void TTarvoMain::cboDrivesChange(Object*) {
     lblOldFW->SetCaption(r->revision);
   } catch (...) {
   }
+}
+
+bool TTarvoMain::SelectedDriveMatched() const {
+  const DriveRecord* r = devices[0] ? devices[0]->DriveAt(cboDrives->ItemIndex()) : nullptr;
+  return r && r->present != 0 && r->matched != 0;
 }
 
 void TTarvoMain::FormShow(Object*) {

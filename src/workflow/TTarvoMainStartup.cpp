@@ -4,7 +4,7 @@
 
 #include "device/AtapiDevice.h"
 #include "package/EmbeddedPackageBlock.h"
-#include "package/RestoreImages.h"
+#include "package/LoadImages.h"
 #include "platform/DeviceIo.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/Application.h"
@@ -18,6 +18,13 @@
 namespace tarvo {
 
 using namespace platform::ui;
+
+namespace {
+// In English only, whatever the package's language: the package that would
+// name the language is the one in doubt.
+constexpr std::string_view kDamagedPackageText =
+    "The firmware package in this program is damaged. Nothing has been written to any drive.";
+}  // namespace
 
 TTarvoMain::TTarvoMain(Object* owner)
     : Form(owner, TarvoMainLayout()),
@@ -91,15 +98,22 @@ std::string_view TTarvoMain::Msg(TextId id) const {
   return tarvo::Text(id, settings.LANGUAGE);
 }
 
-// An unusable package (too many images, images outside the image area,
-// overlapping or too short) is restored not at all and treated like an empty
-// one: nothing of it may reach a drive.
+// A damaged package (too many images, images outside the image area,
+// overlapping, too short or in sizes the download refuses, or an image that
+// differs from the digest recorded when it was packed) ends the program
+// before any drive is scanned: nothing of it may reach a drive.
 bool TTarvoMain::CheckPackageImages() {
-  const bool restored = RestoreImages(block, settings);
-  if (restored && settings.HOW_MANY_BIN != 0) return true;
-  MessageDlg(Msg(TextId::kNoFirmware), MsgDlgType::kError, {MsgDlgButton::kOk});
-  App()->Terminate();
+  const ImageLoadResult load = LoadImages(block, settings);
+  if (load.Usable()) return true;
+  EndWithError(load.Empty() ? Msg(TextId::kNoFirmware) : kDamagedPackageText,
+               ExitStatus::kNoPackage);
   return false;
+}
+
+void TTarvoMain::EndWithError(std::string_view text, ExitStatus status) {
+  runStatus = status;
+  MessageDlg(text, MsgDlgType::kError, {MsgDlgButton::kOk});
+  App()->Terminate();
 }
 
 bool TTarvoMain::CreateMasterDevice() {
@@ -109,9 +123,11 @@ bool TTarvoMain::CreateMasterDevice() {
   if (devices[0] == nullptr) {
     text = TextId::kDeviceInitFailed;
     caption = TextId::kDeviceInitFailedCaption;
+    runStatus = ExitStatus::kNoDrive;
   } else if (devices[0]->lastOpenError == platform::kErrorAccessDenied) {
     text = TextId::kAccessDenied;
     caption = TextId::kAccessDeniedCaption;
+    runStatus = ExitStatus::kAccessDenied;
   } else {
     return true;
   }
@@ -130,10 +146,9 @@ bool TTarvoMain::CheckMatchedDrives() {
     if (r && r->present == 1 && r->matched == 1) ++matched;
   }
   if (matched > 0) return true;
-  MessageDlg(
+  EndWithError(
       NoMatchText(settings.LANGUAGE, settings.VISUAL_STYLE, block.ModelText(), detectedDrives),
-      MsgDlgType::kError, {MsgDlgButton::kOk});
-  App()->Terminate();
+      ExitStatus::kNoDrive);
   return false;
 }
 

@@ -1,5 +1,6 @@
 // The update procedure: one job per drive, each job's pre-flight step, one
 // flash worker per job, then the programming state.
+#include <cstring>
 #include <string>
 
 #include "device/AtapiDevice.h"
@@ -39,6 +40,7 @@ void TTarvoMain::cmdUpdateClick(Object*) {
   // a click then must not start the procedure again.
   if (updateBusy) return;
   updateBusy = true;
+  updateSelection = cboDrives->ItemIndex();
   int started = 0;
   {
     FlagScope starting(startingJobs);
@@ -57,12 +59,12 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       if (!jobOpened[j] || !r) {
         d->downloadResult = Parser::kDownloadFailed;
         if (r) {
-          const UpdateLogJob job = DescribeUpdateJob(*r, block, r->imageIndex + 1);
+          const UpdateLogJob job = DescribeUpdateJob(*r, block, jobImage[j] + 1);
           LogDownloadOutcome(job, "not started: the drive could not be opened", false);
         }
         continue;
       }
-      const int k = r->imageIndex;
+      const int k = jobImage[j];
       FlashParams p;
       p.device = d;
       p.image = block.ImageArea() + block.BinStart(k + 1);
@@ -101,9 +103,11 @@ void TTarvoMain::cmdUpdateClick(Object*) {
 bool TTarvoMain::MakeJobs() {
   AtapiDevice& master = *devices[0];
   if (settings.AUTOMODE == 0) {
-    const int s = cboDrives->ItemIndex();
+    const int s = updateSelection;
     const DriveRecord* r = master.DriveAt(s);
-    if (!r) return false;
+    // Whatever state the button is in, only a drive the package may update
+    // becomes a job.
+    if (!r || r->present != 1 || r->matched != 1) return false;
     if (r->alreadyCurrent == 1 && settings.N2OMESSAGE != 0) {
       const ModalResult answer =
           MessageDlg(AlreadyCurrentText(settings.LANGUAGE), MsgDlgType::kWarning,
@@ -129,6 +133,11 @@ void TTarvoMain::AddJob(int drive) {
   devices[jobCount] = new AtapiDevice(false);
   devices[0]->CopyTo(*devices[jobCount]);
   jobDrive[jobCount] = drive;
+  // What the drive must no longer report once it runs the new image.
+  const DriveRecord& r = *devices[0]->DriveAt(drive);
+  std::memcpy(jobRevisionBefore[jobCount], r.revision, sizeof r.revision);
+  jobRevisionBefore[jobCount][sizeof r.revision - 1] = 0;
+  jobImage[jobCount] = r.imageIndex;
   jobOpened[jobCount] = devices[jobCount]->OpenDrive(drive);
 }
 
@@ -141,8 +150,7 @@ bool TTarvoMain::PreFlight(int job) {
       return settings.CHKDISC != 1 || RunDiscTrayCheck(d);
     case 1: {
       if (settings.AUTOMODE == 0) {
-        const DriveRecord* r = devices[0]->DriveAt(jobDrive[job]);
-        if (!ConfirmUpdate(jobDrive[job], r->imageIndex)) {
+        if (!ConfirmUpdate(jobDrive[job], jobImage[job])) {
           App()->Terminate();
           return false;
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/AtapiDevice.h"
+#include "package/Sha256.h"
 #include "platform/DriveRootName.h"
 #include "platform/OutcomeNotice.h"
 #include "platform/SystemLog.h"
@@ -90,8 +91,8 @@ UpdateLogJob DescribeUpdateJob(const DriveRecord& r, const PackageBlock& block, 
   job.vendor = Trimmed(r.vendor);
   job.product = Trimmed(r.product);
   job.revisionBefore = Trimmed(r.revision);
-  // PLACEHOLDER: the image's SHA-256 comes with the start-up digest check,
-  // which is not in this branch yet; until then the line says "-".
+  job.imageSha256 = Sha256Hex(block.ImageArea() + block.BinStart(image),
+                              static_cast<std::size_t>(block.BinSize(image)));
   job.newRevision = block.NewFw(image);
   return job;
 }
@@ -119,6 +120,19 @@ std::string DownloadResultText(const AtapiDevice& d, bool ok) {
     return "failed at the read-back compare of the block at offset " +
            std::to_string(Be24(d.lastCdb + 3));
   return "failed after " + step;
+}
+
+void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
+                           const char* revisionBefore, bool answered) {
+  UpdateLogJob job = DescribeUpdateJob(after, block, image);
+  job.revisionBefore = revisionBefore;
+  const std::string result = answered ? "failed: the drive still reports revision " +
+                                            Trimmed(after.revision) + " after the download"
+                                      : "failed: the drive does not answer after the download";
+  platform::WriteSystemLog(
+      platform::LogSeverity::kError,
+      "firmware update not confirmed: " + Fields(job) + " result=" + Quoted(result));
+  platform::AddOutcomeNotice(DownloadOutcomeNotice(job, result));
 }
 
 void LogDownloadStart(const UpdateLogJob& job) {

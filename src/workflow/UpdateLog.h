@@ -20,7 +20,7 @@ struct UpdateLogJob {
   std::string vendor;
   std::string product;
   std::string revisionBefore;
-  std::string imageSha256;  // empty when unknown
+  std::string imageSha256;  // of the restored image, hexadecimal
   std::string newRevision;
 };
 
@@ -38,6 +38,13 @@ std::string DownloadResultText(const AtapiDevice& device, bool ok);
 // The outcome for the user, should the program be ended before it can show
 // it: "Firmware update of /dev/sr0 (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success".
 std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result);
+
+// A download the drive accepted whose drive then does not answer, or still
+// reports the revision it had: the update failed after all. One more line in
+// the log ("firmware update not confirmed: ...") and its notice. `after` is
+// the drive's record once re-identified.
+void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
+                           const char* revisionBefore, bool answered);
 
 // Write the lines to the system log; the outcome also leaves its notice
 // (platform/OutcomeNotice.h).

@@ -149,6 +149,7 @@ class RecordingBackend final : public platform::DeviceBackend {
   bool GetScsiAddress(platform::DeviceHandle h, platform::ScsiAddress* a) override {
     return inner_.GetScsiAddress(h, a);
   }
+  bool Simulated() const override { return inner_.Simulated(); }
   platform::SptdRequest sent{};
 
  private:

@@ -1,6 +1,8 @@
 // A package block in a heap buffer of exactly the block's size, so that the
 // address sanitizer reports any access outside it, with setters for the
-// fields the tests vary.
+// fields the tests vary. It starts as a vendor's one-image package: the
+// built-in contents with image 1 of 512 KiB at the start of the image area,
+// carrying kFixtureRevision.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +16,15 @@
 
 namespace tarvo::test {
 
+inline constexpr std::string_view kFixtureRevision = "B1ZZ";
+
 class BlockFixture {
  public:
   BlockFixture() : bytes_(kPackageBlockSize), block_(bytes_.data()) {
     WriteShippedPackage(bytes_.data());
+    SetImageCount(1);
+    SetImage(1, 0, 524288);
+    SetNewFw(1, kFixtureRevision);
   }
 
   PackageBlock& Block() { return block_; }

@@ -91,7 +91,8 @@ std::string Bytes(const std::uint8_t* block, std::size_t offset, std::size_t siz
   return std::string(reinterpret_cast<const char*>(block) + offset, size);
 }
 
-// The block compiled into this test program holds the shipped contents.
+// The block compiled into this test program holds the built-in contents: no
+// image at all until the packaging tool writes one.
 TEST(EmbeddedPackageBlock, HoldsTheShippedContentsAtTheirOffsets) {
   const PackageBlock block = EmbeddedPackageBlock();
   const std::uint8_t* b = block.Data();
@@ -121,18 +122,18 @@ TEST(EmbeddedPackageBlock, HoldsTheShippedContentsAtTheirOffsets) {
       {0x749, "CLOSEAP=0\0"s},
       {0x753, "WARNING=1\0"s},
       {0x75D, "NBWARNING=0\0"s},
-      {0x769, "HOW_MANY_BIN=1\0"s},
+      {0x769, "HOW_MANY_BIN=0\0"s},
       {0x778, "BIN_START1=0000000000\0BIN_START2=0000000000\0"s},
       {0x778 + 3 * 22, "BIN_START4=0000000000\0"s},
-      {0x7D0, "BIN_SIZE1=0000524288\0BIN_SIZE2=0000000000\0"s},
+      {0x7D0, "BIN_SIZE1=0000000000\0BIN_SIZE2=0000000000\0"s},
       {0x7D0 + 3 * 21, "BIN_SIZE4=0000000000\0"s},
-      {0x824, "NEW_FW1="s + std::string(kShippedRevision) + "\0\0\0\0"s},
+      {0x824, "NEW_FW1=N/A \0\0\0\0"s},
       {0x834, "NEW_FW2=N/A \0\0\0\0NEW_FW3=N/A \0\0\0\0NEW_FW4=N/A \0\0\0\0"s},
   };
   for (const Expected& e : expected) {
     EXPECT_EQ(Bytes(b, e.offset, e.bytes.size()), e.bytes) << "at offset " << e.offset;
   }
-  EXPECT_EQ(kShippedRevision.size(), 4u);
+  EXPECT_EQ(kAbsentRevision.size(), 4u);
 
   // Whatever the build did, the embedded block equals the shipped contents
   // byte for byte (head slots and image area included).
@@ -156,7 +157,7 @@ TEST(PackageBlock, AccessorsReadTheFieldsAtTheirOffsets) {
   EXPECT_EQ(block.BinSize(1), 524288);
   EXPECT_EQ(block.BinStart(2), 524288);
   EXPECT_EQ(block.BinSize(2), 131072);
-  EXPECT_EQ(block.NewFw(1), kShippedRevision);
+  EXPECT_EQ(block.NewFw(1), test::kFixtureRevision);
   EXPECT_EQ(block.NewFw(2), "B2AA");
   EXPECT_EQ(block.NewFw(3), "N/A ");  // the trailing blank is part of the text
 }

@@ -40,16 +40,19 @@ class ImageFolder {
   }
   const std::filesystem::path& Path() const { return path_; }
 
-  // Makes every "REV-SIZE.bin" the description names.
+  // Makes every "REV-SIZE.bin" and "unrunnable-SIZE.bin" the description
+  // names; the latter is an image whose check sum the drive refuses to run.
   void MakeImages(const std::string& description) {
-    static const std::regex name("\"([!-~]{4})-([0-9]+)\\.bin\"");
+    static const std::regex name("\"([!-~]{4}|unrunnable)-([0-9]+)\\.bin\"");
     for (std::sregex_iterator it(description.begin(), description.end(), name), end; it != end;
          ++it) {
       const std::filesystem::path file = path_ / (it->str(1) + "-" + it->str(2) + ".bin");
       if (std::filesystem::exists(file)) continue;
-      const auto bytes =
-          sim::MakeSimImage(it->str(1), static_cast<std::uint32_t>(std::stoul(it->str(2))), 7);
+      const bool unrunnable = it->str(1) == "unrunnable";
+      auto bytes = sim::MakeSimImage(unrunnable ? "B1ZZ" : it->str(1),
+                                     static_cast<std::uint32_t>(std::stoul(it->str(2))), 7);
       if (bytes.empty()) throw std::runtime_error("cannot make image " + file.string());
+      if (unrunnable) bytes[12] ^= 0xFF;
       std::ofstream(file, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()),
                  static_cast<std::streamsize>(bytes.size()));
@@ -119,6 +122,7 @@ Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJ
 
   Transcript t;
   t.failure = outcome.failure;
+  t.status = outcome.exitStatus;
   for (const std::string& line : lines) t.events.push_back(json::parse(line));
   return t;
 }

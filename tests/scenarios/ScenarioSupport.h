@@ -38,7 +38,8 @@ std::string PackageJson(const Settings& settings, const std::string& images);
 
 // Builds the package and writes it into this process's package block. An
 // image file named "REV-SIZE.bin" is made as a simulated firmware image of
-// SIZE bytes carrying REV. `corrupt` may then change the block's bytes as a
+// SIZE bytes carrying REV; "unrunnable-SIZE.bin" as one the simulated drive
+// takes but cannot run. `corrupt` may then change the block's bytes as a
 // broken packaging step would.
 void InstallPackage(const std::string& json,
                     const std::function<void(std::uint8_t* block)>& corrupt = {});
@@ -46,6 +47,7 @@ void InstallPackage(const std::string& json,
 struct Transcript {
   std::vector<nlohmann::json> events;
   std::string failure;  // why the run did not go as scripted; empty when it did
+  int status = 0;       // the program's exit status
 
   // The user's actions, the dialogs, boxes, modal forms, restart requests,
   // the termination and errors, one line each:

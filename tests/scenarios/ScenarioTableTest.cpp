@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "device/ProfileBlob.h"
 #include "package/PackageBlock.h"
+#include "package/ShippedPackage.h"
+#include "platform/DeviceIo.h"
 #include "tests/scenarios/ScenarioSupport.h"
 
 namespace tarvo::test {
@@ -49,6 +53,11 @@ const std::string kSuccess = Dlg("Information", "Firmware has been updated succe
 const std::string kFailure =
     Dlg("Error", "Unable to flash firmware. Please contact with your vendor !", "OK");
 const std::string kNoFirmware = Dlg("Error", "No F/W in executable !", "OK");
+// In English whatever the package's language.
+const std::string kDamaged =
+    Dlg("Error",
+        "The firmware package in this program is damaged. Nothing has been written to any drive.",
+        "OK");
 
 // Drives: the default simulated drive is an "ORVA    " "CD-RW  QMZ418T  ".
 const std::string kOneDrive = R"({"drives": [{"root": "E:\\", "revision": "B100"}]})";
@@ -73,6 +82,7 @@ const std::string kVendorDownload = "F2";
 
 struct Scenario {
   const char* name;
+  int status = 0;  // the program's exit status
   Settings settings;
   std::string drives;
   std::string script;
@@ -81,6 +91,7 @@ struct Scenario {
   std::string images = kOneImage;
   std::function<void(std::uint8_t*)> corrupt = {};
   std::function<void(const Transcript&)> check = {};
+  Interpose interpose = {};
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) {
@@ -136,6 +147,7 @@ void NothingSentAfterTerminate(const Transcript& t) {
 // The start-up sequence and every way it ends the program.
 const Scenario kStartup[] = {
     {.name = "EmptyPackage",
+     .status = 3,
      .settings = {},
      .drives = kOneDrive,
      .script = Script(R"({"answer": "OK"})"),
@@ -144,18 +156,20 @@ const Scenario kStartup[] = {
      .images = "[]",
      .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0) << "no drive scanned"; }},
     {.name = "TooManyImages",
+     .status = 3,
      .settings = {},
      .drives = kOneDrive,
      .script = Script(R"({"answer": "OK"})"),
-     .keyEvents = {kNoFirmware, "terminate"},
+     .keyEvents = {kDamaged, "terminate"},
      .revisions = {"B100"},
      .corrupt = [](std::uint8_t* b) { b[kHowManyBinEntry.ValueOffset()] = '5'; },
      .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0); }},
     {.name = "ImagesOverlapChinese",
+     .status = 3,
      .settings = {.LANGUAGE = '1'},
      .drives = kOneDrive,
      .script = Script(R"({"answer": "OK"})"),
-     .keyEvents = {Dlg("Error", "執行檔並無韌體檔案存在 !", "OK"), "terminate"},
+     .keyEvents = {kDamaged, "terminate"},
      .revisions = {"B100"},
      .images = "[" + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + "]",
      .corrupt =
@@ -165,14 +179,16 @@ const Scenario kStartup[] = {
          },
      .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0); }},
     {.name = "ImageOutsideAreaJapanese",
+     .status = 3,
      .settings = {.LANGUAGE = '2'},
      .drives = kOneDrive,
      .script = Script(R"({"answer": "OK"})"),
-     .keyEvents = {Dlg("Error", "EXE FILEにファムウェアが見つかりません。", "OK"), "terminate"},
+     .keyEvents = {kDamaged, "terminate"},
      .revisions = {"B100"},
      .corrupt = [](std::uint8_t* b) { std::memcpy(b + BinStartDigitsOffset(1), "0002095104", 10); },
      .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0); }},
     {.name = "AccessDenied",
+     .status = 5,
      .settings = {},
      .drives = Drives(R"({"root": "E:\\", "faults": {"open_error": 5}})"),
      .script = Script(""),
@@ -181,6 +197,7 @@ const Scenario kStartup[] = {
                    "terminate"},
      .revisions = {"B100"}},
     {.name = "AccessDeniedJapanese",
+     .status = 5,
      .settings = {.LANGUAGE = '2'},
      .drives = Drives(R"({"root": "E:\\", "faults": {"open_error": 5}})"),
      .script = Script(""),
@@ -190,6 +207,7 @@ const Scenario kStartup[] = {
           "terminate"},
      .revisions = {"B100"}},
     {.name = "NoMatchedDriveStyle0",
+     .status = 4,
      .settings = {.WARNING = '1'},
      .drives = Drives(kOtherDrive),
      .script = Script(R"({"answer": "OK"})"),
@@ -201,6 +219,7 @@ const Scenario kStartup[] = {
                    "terminate"},
      .revisions = {"1.02"}},
     {.name = "NoDriveAtAllStyle0",
+     .status = 4,
      .settings = {},
      .drives = Drives(""),
      .script = Script(R"({"answer": "OK"})"),
@@ -211,6 +230,7 @@ const Scenario kStartup[] = {
                    "terminate"},
      .revisions = {}},
     {.name = "NoMatchedDriveChinese",
+     .status = 4,
      .settings = {.LANGUAGE = '1'},
      .drives = Drives(kOtherDrive),
      .script = Script(R"({"answer": "OK"})"),
@@ -222,6 +242,7 @@ const Scenario kStartup[] = {
                    "terminate"},
      .revisions = {"1.02"}},
     {.name = "NoMatchedDriveStyle1",
+     .status = 4,
      .settings = {.VISUAL_STYLE = '1'},
      .drives = Drives(kOtherDrive),
      .script = Script(R"({"answer": "OK"})"),
@@ -230,12 +251,14 @@ const Scenario kStartup[] = {
                    "terminate"},
      .revisions = {"1.02"}},
     {.name = "NoMatchedDriveStyle2",
+     .status = 4,
      .settings = {.VISUAL_STYLE = '2'},
      .drives = Drives(kOtherDrive),
      .script = Script(R"({"answer": "OK"})"),
      .keyEvents = {Dlg("Error", "", "OK"), "terminate"},
      .revisions = {"1.02"}},
     {.name = "NoMatchedDriveInAutomaticMode",
+     .status = 4,
      .settings = {.AUTOMODE = '1'},
      .drives = Drives(kOtherDrive),
      .script = Script(R"({"answer": "OK"})"),
@@ -414,6 +437,7 @@ const Scenario kUpdates[] = {
      .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
      .revisions = {"B1ZZ"}},
     {.name = "FailedDownload",
+     .status = 1,
      .settings = {.CHKDISC = '1', .REBOOT = '1', .CLOSEAP = '0'},
      .drives = Drives(R"({"root": "E:\\", "revision": "B100",
                         "faults": {"write_fail": {"block": 3, "passes": 3}}})"),
@@ -431,6 +455,7 @@ const Scenario kUpdates[] = {
            EXPECT_GT(t.Commands("E:", "12", inquiry) - t.Commands("E:", "12", report), 0);
          }},
     {.name = "FailedDownloadStyle2CloseAp0StillEnds",
+     .status = 1,
      .settings = {.VISUAL_STYLE = '2'},
      .drives = Drives(R"({"root": "E:\\", "revision": "B100",
                         "faults": {"reject_commit": true}})"),
@@ -601,6 +626,7 @@ const Scenario kAutomatic[] = {
            EXPECT_EQ(t.Commands("G:", kEject), 1);
          }},
     {.name = "OneOfTwoFails",
+     .status = 1,
      .settings = {.AUTOMODE = '1'},
      .drives = Drives(R"({"root": "E:\\", "revision": "B100"},
                       {"root": "F:\\", "revision": "B100", "faults": {"reject_profile": true,
@@ -630,6 +656,7 @@ const Scenario kLanguages[] = {
            EXPECT_TRUE(Contains(t.TextsOf("lblMsg"), "完成"));
          }},
     {.name = "JapaneseFailure",
+     .status = 1,
      .settings = {.LANGUAGE = '2', .CHKDISC = '1'},
      .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true,
                         "faults": {"write_fail": {"block": 0, "passes": 3}}})"),
@@ -692,14 +719,157 @@ const Scenario kLanguages[] = {
          }},
 };
 
+// A real drive backend as the program sees one: the simulated machine behind
+// it, but not saying so.
+class RealLookingBackend final : public platform::DeviceBackend {
+ public:
+  explicit RealLookingBackend(platform::DeviceBackend& machine) : machine_(machine) {}
+  std::uint32_t GetLogicalDriveStrings(std::uint32_t n, char* buffer) override {
+    return machine_.GetLogicalDriveStrings(n, buffer);
+  }
+  std::uint32_t GetDriveType(const char* root) override { return machine_.GetDriveType(root); }
+  platform::DeviceHandle OpenDriveDevice(const char* root, std::uint32_t* error) override {
+    return machine_.OpenDriveDevice(root, error);
+  }
+  void CloseDevice(platform::DeviceHandle handle) override { machine_.CloseDevice(handle); }
+  bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override {
+    return machine_.ScsiPassThrough(handle, request);
+  }
+  bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override {
+    return machine_.GetScsiAddress(handle, address);
+  }
+
+ private:
+  platform::DeviceBackend& machine_;
+};
+
+std::string RuleImage(const std::string& file, const std::string& newFw) {
+  return R"([{"file": ")" + file + R"(", "new_fw": ")" + newFw +
+         R"(", "rules": [{"low": "B100", "high": "B1ZZ", "vendor": "ORVA    ",)"
+         R"( "product": "CD-RW  QMZ418T  "}]}])";
+}
+
+std::size_t InquiryShown(const Transcript& t) {
+  return t.Find([](const json& e) {
+    return e.at("ev") == "control" && e.value("text", "") == "Inquiry ...";
+  });
+}
+
+// Nothing is written where it must not be, and no failed update passes for a
+// success.
+const Scenario kSafety[] = {
+    {.name = "UnpackedProgramWithAForeignDrive",
+     .status = 3,
+     .settings = {},
+     .drives = Drives(kOtherDrive),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kNoFirmware, "terminate"},
+     .revisions = {"1.02"},
+     // The block exactly as the build makes it.
+     .corrupt = [](std::uint8_t* b) { WriteShippedPackage(b); },
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0) << "no drive reached"; }},
+    {.name = "ImageByteChangedAfterPacking",
+     .status = 3,
+     .settings = {.LANGUAGE = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kDamaged, "terminate"},
+     .revisions = {"B100"},
+     .corrupt = [](std::uint8_t* b) { b[kImageAreaOffset + 30000] ^= 0x01; },
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:"), 0) << "no drive reached"; }},
+    {.name = "ImageTheDriveCannotRun",
+     .status = 1,
+     .settings = {.REBOOT = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kFailure, "terminate"},
+     .revisions = {"B100"},
+     .images = RuleImage("unrunnable-65536.bin", "B1ZZ"),
+     .check =
+         [](const Transcript& t) {
+           EXPECT_GT(t.Commands("E:", kWriteBuffer), 0) << "the drive took the image";
+           EXPECT_TRUE(t.Of("form").empty()) << "no restart offered";
+           // The list shows what the end state says.
+           EXPECT_EQ(t.Of("list").back().at("lines")[0],
+                     " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B100");
+         }},
+    {.name = "DriveStillReportsItsOldRevision",
+     .status = 1,
+     .settings = {.VISUAL_STYLE = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "cmdOK"},
+                         {"answer": "OK"})"),
+     .keyEvents = {Dlg("Warning", kChecklist, "OK"), "click cmdUpdate", "TUpdateCfm -> cmdOK",
+                   kFailure, "terminate"},
+     .revisions = {"B100"},
+     // The drive runs the image, but it carries B100 while NEW_FW says B1ZZ.
+     .images = RuleImage("B100-65536.bin", "B1ZZ"),
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.Commands("E:", "3B 05 01 00 00 00 00 00 00 80"), 1);
+           EXPECT_EQ(t.Of("list").back().at("lines")[0],
+                     " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B100");
+         }},
+    {.name = "BusyChoiceOfARejectedDriveStyle2",
+     .status = 0,
+     .settings = {.VISUAL_STYLE = '2', .CLOSEAP = '0'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100"}, )" + kOtherDrive),
+     .script = Script(R"({"click": "cmdUpdate"}, {"select": 1, "busy": true},
+                         {"click": "cmdUpdate"})"),
+     .keyEvents = {"click cmdUpdate", "select 1", "click cmdUpdate", "click cmdClose", "terminate"},
+     .revisions = {"B1ZZ", "1.02"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.Commands("F:", kWriteBuffer), 0);
+           EXPECT_EQ(t.Commands("F:", kVendorDownload), 0);
+           // The re-identification asked the written drive, never the chosen one.
+           const std::size_t inquiry = InquiryShown(t);
+           EXPECT_EQ(t.Commands("F:", "12", AfterUpdateClick(t)), 0);
+           EXPECT_GT(t.Commands("E:", "12", inquiry), 0);
+           EXPECT_EQ(t.Of("list").back().at("lines")[0],
+                     " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B1ZZ");
+           EXPECT_EQ(t.Of("list").back().at("selected"), 0);
+         }},
+    {.name = "HeldEnterAcrossTheSuccessBoxAndTheRestartDialog",
+     .status = 0,
+     .settings = {.REBOOT = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "hold enter"},
+                         {"answer": "cmdRebootLater"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "TReboot -> cmdRebootLater", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check = [](const Transcript& t) { EXPECT_TRUE(t.Of("reboot").empty()); }},
+    {.name = "PlaceholderProfileDataOnARealBackend",
+     .status = 1,
+     .settings = {},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kFailure, "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           // Not one command of the download: only the completion's inquiry.
+           const std::size_t click = AfterUpdateClick(t);
+           EXPECT_EQ(t.Commands("E:", "", click) - t.Commands("E:", "", InquiryShown(t)), 0);
+           EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+         },
+     .interpose = [](platform::DeviceBackend& machine) -> std::unique_ptr<platform::DeviceBackend> {
+       return std::make_unique<RealLookingBackend>(machine);
+     }},
+};
+
 class ScenarioTable : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ScenarioTable, ShowsWhatTheUserMustSeeAndLeavesTheDrives) {
   const Scenario& s = GetParam();
+  // Placeholder profile data is kept from a real drive; a build with the
+  // drive maker's data sends it.
+  if (s.interpose && !kProfileBlobIsPlaceholder) GTEST_SKIP() << "built with real profile data";
   InstallPackage(PackageJson(s.settings, s.images), s.corrupt);
-  const Transcript t = RunScenario(s.drives, s.script);
+  const Transcript t = RunScenario(s.drives, s.script, s.interpose);
   EXPECT_EQ(t.failure, "");
   EXPECT_EQ(t.KeyEvents(), s.keyEvents);
+  EXPECT_EQ(t.status, s.status);
   EXPECT_EQ(t.Revisions(), s.revisions);
   ASSERT_FALSE(t.events.empty());
   EXPECT_EQ(t.events.back().at("ev"), "end");
@@ -715,6 +885,7 @@ INSTANTIATE_TEST_SUITE_P(Update, ScenarioTable, ::testing::ValuesIn(kUpdates), N
 INSTANTIATE_TEST_SUITE_P(DiscAndTray, ScenarioTable, ::testing::ValuesIn(kDiscAndTray), Name);
 INSTANTIATE_TEST_SUITE_P(Automatic, ScenarioTable, ::testing::ValuesIn(kAutomatic), Name);
 INSTANTIATE_TEST_SUITE_P(Language, ScenarioTable, ::testing::ValuesIn(kLanguages), Name);
+INSTANTIATE_TEST_SUITE_P(Safety, ScenarioTable, ::testing::ValuesIn(kSafety), Name);
 
 }  // namespace
 }  // namespace tarvo::test

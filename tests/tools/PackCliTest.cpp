@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -16,9 +17,10 @@
 #include <vector>
 
 #include "BlockLocator.h"
-#include "Sha256.h"
 #include "TempFolder.h"
+#include "package/ImageDigest.h"
 #include "package/PackageBlock.h"
+#include "package/Sha256.h"
 #include "package/ShippedPackage.h"
 
 namespace tarvo::pack {
@@ -74,10 +76,78 @@ TEST_F(PackCliTest, TheTarvoProgramCarriesExactlyOneShippedBlock) {
   std::vector<std::uint8_t> shipped(kPackageBlockSize);
   WriteShippedPackage(shipped.data());
   EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), program.begin() + found[0]));
-  // The shipped package is usable as it is.
+  // As built, the program carries no firmware: only tarvo-pack puts images in.
   const Result inspect = Pack({"inspect", TARVO_EXE, "--json"});
-  ASSERT_EQ(inspect.status, 0) << inspect.err;
-  EXPECT_EQ(nlohmann::json::parse(inspect.out)["usable"], true);
+  EXPECT_EQ(inspect.status, 1) << inspect.err;
+  const nlohmann::json report = nlohmann::json::parse(inspect.out);
+  EXPECT_EQ(report["usable"], false);
+  EXPECT_EQ(report["problem"], "the program holds no package (HOW_MANY_BIN 0)");
+  EXPECT_EQ(report["images"].size(), 0u);
+  // This build has no drive maker's profile file.
+  EXPECT_EQ(report["profile_data"], "placeholder");
+  const Result text = Pack({"inspect", TARVO_EXE});
+  EXPECT_NE(text.out.find("Usable: no, the program holds no package"), std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("Flash profile data: placeholder"), std::string::npos) << text.out;
+}
+
+// tarvo-pack write records each image's digest; a block written without them
+// still loads; a stored image changed after packing is refused, by inspect
+// and extract as by the program.
+TEST_F(PackCliTest, DigestsRecordedAbsentOrMismatching) {
+  folder.WriteImage("fw1.bin", 524288, 5);
+  folder.WriteImage("fw2.bin", 131072, 6);
+  folder.Write("package.json", R"({"images": [{"file": "fw1.bin", "new_fw": "B1ZZ"},
+                                              {"file": "fw2.bin", "new_fw": "B2ZZ"}]})");
+  const fs::path bare = folder / "block.bin";
+  ASSERT_EQ(Pack({"write", "--block", (folder / "package.json").string(), bare.string()}).status,
+            0);
+  const std::vector<std::uint8_t> written = test::ReadBytes(bare);
+  const std::size_t image2 = kImageAreaOffset + 524288;  // where image 2 is stored
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> change;
+    int status;
+    const char* digest1;
+    const char* digest2;
+    const char* problem;  // empty when usable
+  } cases[] = {
+      {"as written", [](std::vector<std::uint8_t>&) {}, 0, "matches", "matches", ""},
+      {"written the old way, without digests",
+       [](std::vector<std::uint8_t>& b) {
+         std::fill_n(b.begin() + kImageAreaOffset, kImageDigestRecordSize, 0);
+         std::fill_n(b.begin() + image2, kImageDigestRecordSize, 0);
+       },
+       0, "absent", "absent", ""},
+      {"one byte of image 2 changed after packing",
+       [&](std::vector<std::uint8_t>& b) { b[image2 + 70000] ^= 0x01; }, 1, "matches", "mismatch",
+       "image 2 differs from the digest recorded when it was packed"},
+      {"a changed byte where the record lies is of no consequence",
+       [&](std::vector<std::uint8_t>& b) { b[image2 + kImageDigestRecordSize + 10] ^= 0x01; }, 0,
+       "matches", "matches", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> block = written;
+    c.change(block);
+    const fs::path file = folder.Write("changed.bin", block);
+    const Result inspect = Pack({"inspect", file.string(), "--json"});
+    EXPECT_EQ(inspect.status, c.status) << c.what << ": " << inspect.err;
+    const nlohmann::json report = nlohmann::json::parse(inspect.out);
+    EXPECT_EQ(report["usable"], c.status == 0) << c.what;
+    EXPECT_EQ(report["images"][0]["digest"], c.digest1) << c.what;
+    EXPECT_EQ(report["images"][1]["digest"], c.digest2) << c.what;
+    EXPECT_EQ(report.value("problem", ""), c.problem) << c.what;
+    const fs::path out = folder / "two.bin";
+    fs::remove(out);
+    const Result extract = Pack({"extract", file.string(), "2", out.string()});
+    EXPECT_EQ(extract.status, c.status) << c.what << ": " << extract.err;
+    EXPECT_EQ(fs::exists(out), c.status == 0) << c.what;
+    if (c.status == 0) {
+      EXPECT_TRUE(test::ReadBytes(out) == test::ReadBytes(folder / "fw2.bin")) << c.what;
+    }
+  }
+  const Result text = Pack({"inspect", bare.string()});
+  EXPECT_NE(text.out.find("recorded digest matches"), std::string::npos) << text.out;
 }
 
 TEST_F(PackCliTest, RefusalsGiveOneErrorLineAndNoOutputFile) {
@@ -285,11 +355,12 @@ TEST_F(PackCliTest, TarvoReportsAnUnusableOrEmptyPackageInOneLine) {
     return Exec(program.string(), {"run", "--drives", (folder / "drives.json").string(), "--script",
                                    (folder / "script.json").string()});
   };
-  auto expectNoFirmware = [](const Result& run) {
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(R"("ev":"dialog","kind":"Error","caption":"Error",)"
-                           R"("text":"No F/W in executable !")"),
-              std::string::npos)
+  // Both end with the status for a program without a usable package (3).
+  auto expectError = [](const Result& run, const std::string& text) {
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(
+        run.out.find(R"("ev":"dialog","kind":"Error","caption":"Error","text":")" + text + "\""),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find(R"("ev":"cdb")"), std::string::npos) << "a drive was reached";
   };
@@ -306,13 +377,15 @@ TEST_F(PackCliTest, TarvoReportsAnUnusableOrEmptyPackageInOneLine) {
   WriteTenDigits(program.data() + at + BinSizeDigitsOffset(2), 2097152);
   const fs::path broken = folder.Write("broken", program);
   fs::permissions(broken, fs::status(packed).permissions());
-  expectNoFirmware(runPacked(broken));
+  expectError(runPacked(broken),
+              "The firmware package in this program is damaged. Nothing has been written to any "
+              "drive.");
 
   const fs::path empty = folder / "empty";
   folder.Write("package.json", R"({"images": []})");
   ASSERT_EQ(
       Pack({"write", TARVO_SIM_EXE, (folder / "package.json").string(), empty.string()}).status, 0);
-  expectNoFirmware(runPacked(empty));
+  expectError(runPacked(empty), "No F/W in executable !");
 }
 
 TEST_F(PackCliTest, TheExamplePackageBuilds) {

@@ -1,10 +1,10 @@
-// win32_program_start [--screenshots FOLDER] PROGRAM.exe [ARGUMENTS...]
+// win32_program_start [--screenshots FOLDER] [--exit-code N] PROGRAM.exe [ARGUMENTS...]
 //
 // Starts a program of the utility the way a user does and plays the user for
 // the few steps of its start: every message box it shows is printed (caption
 // and text) and answered with its default button, and a main window is
 // printed and closed with its Close button. The program must then end by
-// itself, with exit code 0, within the time limit. With --screenshots, each
+// itself, with exit code N (0 unless given), within the time limit. With --screenshots, each
 // window is also saved as a bitmap file (1.bmp, 2.bmp, ...) before it is
 // answered.
 //
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -149,14 +150,22 @@ void SaveScreenshot(HWND w, const std::wstring& file) {
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring screenshots;
-  if (argc > 2 && std::wstring(argv[1]) == L"--screenshots") {
-    screenshots = argv[2];
+  DWORD expectedExit = 0;
+  for (;;) {
+    if (argc > 2 && std::wstring(argv[1]) == L"--screenshots") {
+      screenshots = argv[2];
+    } else if (argc > 2 && std::wstring(argv[1]) == L"--exit-code") {
+      expectedExit = static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10));
+    } else {
+      break;
+    }
     argc -= 2;
     argv += 2;
   }
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: win32_program_start [--screenshots FOLDER] PROGRAM.exe [ARGUMENTS...]\n");
+                 "usage: win32_program_start [--screenshots FOLDER] [--exit-code N] PROGRAM.exe "
+                 "[ARGUMENTS...]\n");
     return 2;
   }
   if (MachineHasCdDrive()) return 2;
@@ -219,5 +228,5 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   std::printf("the program ended with exit code %lu after %d window(s)\n", exitCode, seen);
-  return exitCode == 0 && seen > 0 ? 0 : 1;
+  return exitCode == expectedExit && seen > 0 ? 0 : 1;
 }

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "DrivesFile.h"
+#include "SimImage.h"
 #include "TracingBackend.h"
 #include "VirtualBus.h"
+#include "device/ProfileBlob.h"
 #include "package/EmbeddedPackageBlock.h"
+#include "package/Sha256.h"
 #include "platform/DeviceIo.h"
 #include "platform/Trace.h"
 #include "platform/VirtualScheduler.h"
@@ -239,8 +242,12 @@ TEST_P(ListingJson, PackageDrivesAndVerdicts) {
   const json& p = listing.at("package");
   EXPECT_EQ(p.at("title"), "Flash Program for ORVA CD-RW  QMZ418T");
   EXPECT_EQ(p.at("usable"), true);
+  EXPECT_EQ(p.at("flash_profiles"), kProfileBlobIsPlaceholder ? "placeholder" : "vendor");
   ASSERT_EQ(p.at("images").size(), 1u);
   EXPECT_EQ(p.at("images")[0].at("number"), 1);
+  const std::vector<std::uint8_t> image = sim::MakeSimImage("B1ZZ", 65536, 7);
+  EXPECT_EQ(p.at("images")[0].at("sha256"), Sha256Hex(image.data(), image.size()));
+  EXPECT_EQ(p.at("images")[0].at("digest"), "matches");
   EXPECT_EQ(p.at("images")[0].at("new_revision"), "B1ZZ");
   EXPECT_EQ(p.at("images")[0].at("size"), 65536);
   const json& drives = listing.at("drives");
@@ -308,6 +315,20 @@ TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
   const json listing = json::parse(o.out);
   EXPECT_EQ(listing.at("package").at("usable"), false);
   EXPECT_FALSE(listing.at("package").at("problem").get<std::string>().empty());
+  EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
+}
+
+TEST_F(TarvoCommandLineTest, ImageThatDiffersFromWhatWasPackedIsDamaged) {
+  InstallPackage(PackageJson({}, "[" + ImageFor() + "]"), [](std::uint8_t* block) {
+    // A byte of image 1 beyond its head slot, as a damaged program file would hold.
+    block[kImageAreaOffset + 5000] ^= 0x01;
+  });
+  const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})");
+  EXPECT_EQ(o.status, ToInt(ExitStatus::kNoPackage));
+  const json listing = json::parse(o.out);
+  EXPECT_EQ(listing.at("package").at("usable"), false);
+  EXPECT_EQ(listing.at("package").at("problem"), "image 1 differs from the image that was packed");
+  EXPECT_EQ(listing.at("package").at("images")[0].at("digest"), "mismatch");
   EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
 }
 

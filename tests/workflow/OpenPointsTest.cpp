@@ -51,6 +51,7 @@ class Between : public platform::DeviceBackend {
   bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override {
     return machine_.GetScsiAddress(handle, address);
   }
+  bool Simulated() const override { return machine_.Simulated(); }
 
  protected:
   platform::DeviceBackend& machine_;
@@ -153,10 +154,11 @@ TEST(UpdateProcedure, KeepsUpdateDisabledWhileWorkersRunWhateverIsSelected) {
   const std::size_t inquiry = FirstText(t, "Inquiry ...");
   ASSERT_LT(click, select);
   ASSERT_LT(select, inquiry) << "the selection was made while the worker ran";
-  // The list takes the choice, but Update stays off until the completion.
-  EXPECT_LT(
+  // The choice is put back: the drive being updated stays selected, and
+  // Update stays off until the completion.
+  EXPECT_EQ(
       t.Find([](const json& e) { return e.at("ev") == "list" && e.at("selected") == 1; }, select),
-      inquiry);
+      t.events.size());
   for (std::size_t i = click; i < inquiry; ++i) {
     const json& e = t.events[i];
     if (e.at("ev") == "control" && e.at("name") == "cmdUpdate") {

@@ -102,6 +102,10 @@ void Application::HandleMessage() {
   backend_.WaitForEvents(*this, NextTimerDueNs());
 }
 
+void Application::DiscardPendingInput() {
+  backend_.DiscardPendingInput();
+}
+
 void Application::ProcessMessages() {
   WorkerThread::ReapFinished();
   while (DispatchPending()) {

@@ -56,6 +56,9 @@ class Application : public Object {
   // Runs everything pending (posted messages, due timers, repainting, user
   // input) and returns.
   void ProcessMessages();
+  // Drops the user's input that has arrived and not been taken yet (keys
+  // typed ahead or repeating), so that the next dialog meets none of it.
+  void DiscardPendingInput();
   // One turn of the loop: one message or timer, else the user's input, else
   // waiting for the next event.
   void HandleMessage();

@@ -53,6 +53,9 @@ class Backend {
   // while worker threads run or the program is processing messages in the
   // middle of a handler. Returns whether something was done.
   virtual bool OfferInput(Application& app, bool busy) = 0;
+  // Drops user input that has arrived but not been taken yet: keys typed
+  // ahead, or repeating while a key is held down.
+  virtual void DiscardPendingInput() {}
   // Waits until a message is posted, user input arrives or the clock reaches
   // deadlineNs (negative: no deadline).
   virtual void WaitForEvents(Application& app, std::int64_t deadlineNs) = 0;

@@ -102,7 +102,7 @@ MsgDlgButton HeadlessBackend::RunMessageDialog(const MessageDialogRequest& r) {
   p.caption = r.caption;
   p.text = r.text;
   for (MsgDlgButton b : r.buttons) p.buttons.emplace_back(ButtonName(b));
-  std::optional<std::string> answer = actor_ ? actor_->Answer(p) : std::nullopt;
+  std::optional<std::string> answer = AnswerTo(p);
   if (!answer) Fail("unexpected " + Describe(p) + "; " + Expectation());
   MsgDlgButton pressed = r.defaultButton;
   if (*answer == "enter") {
@@ -130,7 +130,7 @@ void HeadlessBackend::RunModalForm(Form& form) {
   Paint();
   if (Failed()) throw FatalUiError(failure_);
   Prompt p = FormPrompt(form);
-  std::optional<std::string> answer = actor_ ? actor_->Answer(p) : std::nullopt;
+  std::optional<std::string> answer = AnswerTo(p);
   if (!answer) Fail("unexpected " + Describe(p) + "; " + Expectation());
   TraceFormAnswer(p, *answer);
   Application& app = *form.App();
@@ -151,6 +151,16 @@ void HeadlessBackend::RunModalForm(Form& form) {
   if (form.GetModalResult() == ModalResult::kNone && !app.Terminated())
     Fail(Describe(p) + " is still open after \"" + *answer + "\"");
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
+}
+
+std::optional<std::string> HeadlessBackend::AnswerTo(const Prompt& prompt) {
+  if (enterRepeating_) return "enter";
+  std::optional<std::string> answer = actor_ ? actor_->Answer(prompt) : std::nullopt;
+  if (answer && *answer == "hold enter") {
+    enterRepeating_ = true;
+    return "enter";
+  }
+  return answer;
 }
 
 bool HeadlessBackend::OfferInput(Application& app, bool busy) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@ class HeadlessBackend : public Backend {
   void RunModalForm(Form& form) override;
 
   bool OfferInput(Application& app, bool busy) override;
+  void DiscardPendingInput() override { enterRepeating_ = false; }
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override {}
 
@@ -52,6 +54,9 @@ class HeadlessBackend : public Backend {
   std::string Expectation() const;
   void Perform(Application& app, const UserAction& action);
   void EmitIfChanged(const void* object, int aspect, const TraceLine& line);
+  // The user's answer to a dialog; a repeating Enter answers before the user
+  // is asked.
+  std::optional<std::string> AnswerTo(const Prompt& prompt);
 
   UserActor* actor_;
   std::string failure_;
@@ -59,6 +64,9 @@ class HeadlessBackend : public Backend {
   std::vector<Component*> dirty_;
   // Last recorded state per window, control and list, to record changes only.
   std::map<std::pair<const void*, int>, std::string> recorded_;
+  // The answer "hold enter" presses Enter and keeps it down: the key repeats
+  // into the next dialog unless the program discards pending input first.
+  bool enterRepeating_ = false;
 };
 
 }  // namespace tarvo::platform::ui

@@ -348,6 +348,18 @@ bool FltkBackend::OfferInput(Application& app, bool busy) {
   return false;
 }
 
+void FltkBackend::DiscardPendingInput() {
+  // The events the window system holds are taken now with the keys among
+  // them dropped: keys typed ahead, or the repeats of a key held down.
+  const Fl_Event_Dispatch previous = Fl::event_dispatch();
+  Fl::event_dispatch([](int event, Fl_Window* window) {
+    if (event == FL_KEYDOWN || event == FL_KEYUP || event == FL_SHORTCUT) return 1;
+    return Fl::handle_(event, window);
+  });
+  Fl::check();
+  Fl::event_dispatch(previous);
+}
+
 void FltkBackend::Perform(Application& app, const UserAction& a) {
   Paint();
   Form* form = app.MainForm();

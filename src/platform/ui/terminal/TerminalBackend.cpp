@@ -289,6 +289,15 @@ bool TerminalBackend::OfferInput(Application& app, bool) {
   return true;
 }
 
+void TerminalBackend::DiscardPendingInput() {
+  // Whatever the terminal has sent by now is read and dropped: keys typed
+  // ahead, or the repeats of a key held down.
+  ReadInput(0);
+  Key key;
+  while (decoder_.Next(key)) {
+  }
+}
+
 void TerminalBackend::WaitForEvents(Application& app, std::int64_t deadlineNs) {
   CheckEnd();
   if (decoder_.Ready() || !app.Queue().Empty()) return;

@@ -68,6 +68,7 @@ class TerminalBackend : public Backend {
   void RunModalForm(Form& form) override;
 
   bool OfferInput(Application& app, bool busy) override;
+  void DiscardPendingInput() override;
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
 

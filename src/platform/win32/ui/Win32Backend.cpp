@@ -225,6 +225,14 @@ void Win32Backend::RunModalForm(Form& form) {
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
 }
 
+void Win32Backend::DiscardPendingInput() {
+  // Keys typed ahead, or the repeats of a key held down, that the thread's
+  // queue holds now are removed unseen.
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+}
+
 bool Win32Backend::OfferInput(Application& app, bool) {
   // A message box runs its own loop; the user's input goes to it.
   if (messageBoxes_ > 0) return false;

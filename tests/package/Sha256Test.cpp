@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Sha256.h"
+#include "package/Sha256.h"
 
-namespace tarvo::pack {
+namespace tarvo {
 namespace {
 
 std::string Hex(const std::string& text) {
@@ -35,4 +35,4 @@ TEST(Sha256, PiecewiseUpdatesEqualOneUpdate) {
 }
 
 }  // namespace
-}  // namespace tarvo::pack
+}  // namespace tarvo

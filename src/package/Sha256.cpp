@@ -1,8 +1,8 @@
-#include "Sha256.h"
+#include "package/Sha256.h"
 
 #include <cstring>
 
-namespace tarvo::pack {
+namespace tarvo {
 
 namespace {
 
@@ -81,7 +81,7 @@ void Sha256::Update(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-std::array<std::uint8_t, 32> Sha256::Finish() {
+Sha256Digest Sha256::Finish() {
   const std::uint64_t bits = totalBytes_ * 8;
   const std::uint8_t one = 0x80;
   Update(&one, 1);
@@ -90,7 +90,7 @@ std::array<std::uint8_t, 32> Sha256::Finish() {
   std::uint8_t length[8];
   for (int i = 0; i < 8; ++i) length[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
   Update(length, 8);
-  std::array<std::uint8_t, 32> digest;
+  Sha256Digest digest;
   for (int i = 0; i < 8; ++i) {
     for (int k = 0; k < 4; ++k)
       digest[4 * i + k] = static_cast<std::uint8_t>(state_[i] >> (24 - 8 * k));
@@ -98,16 +98,24 @@ std::array<std::uint8_t, 32> Sha256::Finish() {
   return digest;
 }
 
-std::string Sha256Hex(const std::uint8_t* data, std::size_t size) {
+Sha256Digest Sha256Of(const std::uint8_t* data, std::size_t size) {
   Sha256 sha;
   sha.Update(data, size);
+  return sha.Finish();
+}
+
+std::string HexOf(const Sha256Digest& digest) {
   static const char kHex[] = "0123456789abcdef";
   std::string text;
-  for (std::uint8_t byte : sha.Finish()) {
+  for (std::uint8_t byte : digest) {
     text += kHex[byte >> 4];
     text += kHex[byte & 15];
   }
   return text;
 }
 
-}  // namespace tarvo::pack
+std::string Sha256Hex(const std::uint8_t* data, std::size_t size) {
+  return HexOf(Sha256Of(data, size));
+}
+
+}  // namespace tarvo
