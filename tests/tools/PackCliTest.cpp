@@ -447,9 +447,11 @@ INSTANTIATE_TEST_SUITE_P(
         PackCommandLine{"CommandHelp", {"inspect", "--help"}, 0, "usage: tarvo-pack inspect", ""},
         PackCommandLine{
             "CommandHelpAmongArguments", {"write", "a", "-h"}, 0, "usage: tarvo-pack write", ""},
-        PackCommandLine{"Inspect", {"inspect", "PROGRAM"}, 0, "Package block at offset ", ""},
-        PackCommandLine{"InspectJson", {"inspect", "PROGRAM", "--json"}, 0, "{", ""},
-        PackCommandLine{"InspectJsonFirst", {"inspect", "--json", "PROGRAM"}, 0, "{", ""},
+        // The program as built carries no firmware: inspect shows it and says
+        // so with status 1.
+        PackCommandLine{"Inspect", {"inspect", "PROGRAM"}, 1, "Package block at offset ", ""},
+        PackCommandLine{"InspectJson", {"inspect", "PROGRAM", "--json"}, 1, "{", ""},
+        PackCommandLine{"InspectJsonFirst", {"inspect", "--json", "PROGRAM"}, 1, "{", ""},
         PackCommandLine{"UnknownOption",
                         {"--frobnicate"},
                         2,
