@@ -65,19 +65,21 @@ std::vector<EndDrive> MachineEnd() {
 
 // The program's own run: the application with the main window and its loop,
 // and the entry point's exception display.
-std::string RunProgram(platform::ui::Backend& frontEnd,
-                       const std::function<std::string()>& failure) {
-  RunTarvo(frontEnd);
-  return failure ? failure() : std::string();
+void RunProgram(platform::ui::Backend& frontEnd, const std::function<std::string()>& failure,
+                ScenarioOutcome& outcome) {
+  outcome.internalError = RunTarvo(frontEnd) == ExitStatus::kInternalError;
+  outcome.failure = failure ? failure() : std::string();
 }
 
-std::string RunFor(const ScenarioSettings& settings, ScenarioUser& user) {
+void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcome& outcome) {
   if (!settings.frontEnd) {
     platform::ui::HeadlessBackend headless(&user);
-    return RunProgram(headless, [&] { return headless.Failure(); });
+    RunProgram(
+        headless, [&] { return headless.Failure(); }, outcome);
+    return;
   }
   ScenarioFrontEnd chosen = settings.frontEnd(user);
-  return RunProgram(*chosen.backend, chosen.failure);
+  RunProgram(*chosen.backend, chosen.failure, outcome);
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
     if (outcome.failure.empty()) {
       ScenarioUser user(std::move(settings.script), &bus);
-      outcome.failure = RunFor(settings, user);
+      RunFor(settings, user, outcome);
     }
     bus.WaitIdle();
     EmitEnd(SimulatedEnd(bus));
@@ -113,7 +115,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
       TracingBackend tracing(machine);
       platform::SetDeviceBackend(&tracing);
       ScenarioUser user(std::move(settings.script), nullptr);
-      outcome.failure = RunFor(settings, user);
+      RunFor(settings, user, outcome);
       EmitEnd(MachineEnd());
       platform::SetDeviceBackend(nullptr);
     }

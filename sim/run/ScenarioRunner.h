@@ -50,6 +50,9 @@ struct ScenarioOutcome {
   // unexpected dialog, an action the window could not take, an error).
   std::string failure;
   int restartRequests = 0;
+  // The program's run ended on an error of its own (an exception, or the
+  // front-end could not go on), after any firmware write had ended.
+  bool internalError = false;
   bool Ok() const { return failure.empty(); }
 };
 

@@ -33,11 +33,11 @@ int main() {
   platform::SetDeviceBackend(&drives);
   platform::UseSystemPower();
   platform::UseEnvironmentCollation();
-  RunTarvo(*frontEnd);
+  const ExitStatus status = RunTarvo(*frontEnd);
   // Without a screen nobody could answer; say at least what was to be shown.
   if (auto* headless = dynamic_cast<platform::ui::HeadlessBackend*>(frontEnd.get());
       headless && headless->Failed())
     std::fprintf(stderr, "%s\n", headless->Failure().c_str());
   platform::SetDeviceBackend(nullptr);
-  return 0;
+  return ToInt(status);
 }

@@ -1,25 +1,38 @@
 #include "workflow/RunTarvo.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "platform/ui/Application.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
 
-void RunTarvo(platform::ui::Backend& frontEnd) {
+ExitStatus RunTarvo(platform::ui::Backend& frontEnd) {
   platform::ui::Application app(frontEnd);
+  std::optional<std::string> error;  // for the exception display
   try {
     app.Initialize();
     app.CreateForm<TTarvoMain>();
     app.Run();
+    app.WaitForWorkers();
+    return ExitStatus::kOk;
   } catch (const platform::ui::FatalUiError&) {
     // The front-end has reported why it cannot go on.
   } catch (const std::exception& e) {
-    app.ShowException(e.what());
+    error = e.what();
   } catch (...) {
-    app.ShowException("");
+    error = "";
   }
+  // A worker may still be writing firmware: it ends before anything is shown
+  // or torn down.
+  try {
+    app.WaitForWorkers();
+  } catch (const platform::ui::FatalUiError&) {
+  }
+  if (error) app.ShowException(*error);
+  return ExitStatus::kInternalError;
 }
 
 }  // namespace tarvo

@@ -1,7 +1,10 @@
 // The program's run, as the entry point makes it: the application object on a
 // front-end, the main window, the message loop, and the exception display for
-// whatever escapes them.
+// whatever escapes them. A firmware write under way when the run fails is
+// waited for before the failure is shown and before anything is torn down.
 #pragma once
+
+#include "workflow/ExitStatus.h"
 
 namespace tarvo {
 
@@ -9,6 +12,7 @@ namespace platform::ui {
 class Backend;
 }
 
-void RunTarvo(platform::ui::Backend& frontEnd);
+// kInternalError when the front-end failed or an exception escaped the run.
+ExitStatus RunTarvo(platform::ui::Backend& frontEnd);
 
 }  // namespace tarvo

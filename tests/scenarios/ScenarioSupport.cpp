@@ -102,9 +102,10 @@ void InstallPackage(const std::string& description,
 }
 
 Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJson,
-                       const Interpose& interpose) {
+                       const Interpose& interpose, bool virtualTime) {
   sim::ScenarioSettings settings;
   settings.interpose = interpose;
+  settings.virtualTime = virtualTime;
   settings.drives = sim::ParseDrivesJson(drivesJson, "test drives");
   settings.script = sim::ParseScript(scriptJson, "test script");
 
@@ -119,6 +120,7 @@ Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJ
 
   Transcript t;
   t.failure = outcome.failure;
+  t.internalError = outcome.internalError;
   for (const std::string& line : lines) t.events.push_back(json::parse(line));
   return t;
 }

@@ -45,7 +45,8 @@ void InstallPackage(const std::string& json,
 
 struct Transcript {
   std::vector<nlohmann::json> events;
-  std::string failure;  // why the run did not go as scripted; empty when it did
+  std::string failure;         // why the run did not go as scripted; empty when it did
+  bool internalError = false;  // the program's run ended on an error of its own
 
   // The user's actions, the dialogs, boxes, modal forms, restart requests,
   // the termination and errors, one line each:
@@ -71,10 +72,11 @@ struct Transcript {
 
 // Runs the installed package against the drives with the script (both JSON
 // in the formats of tarvo-sim run). `interpose` may put a backend between
-// the program and the simulated machine.
+// the program and the simulated machine; `virtualTime` false runs the
+// simulated drives in real time as tarvo-sim run --realtime does.
 using Interpose =
     std::function<std::unique_ptr<platform::DeviceBackend>(platform::DeviceBackend& machine)>;
 Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJson,
-                       const Interpose& interpose = {});
+                       const Interpose& interpose = {}, bool virtualTime = true);
 
 }  // namespace tarvo::test

@@ -30,16 +30,8 @@ Application::Application(Backend& backend)
 }
 
 Application::~Application() {
-  // Workers still running wait for their termination handlers, which run here;
-  // timers no longer tick.
   try {
-    while (DispatchPosted()) {
-    }
-    while (WorkerThread::ReapFinished() > 0) {
-      if (!DispatchPosted()) queue_.Wait(-1);
-    }
-    while (DispatchPosted()) {
-    }
+    WaitForWorkers();
   } catch (const FatalUiError&) {
     // The front-end has recorded it; the forms still go away in order.
   }
@@ -52,6 +44,25 @@ Application::~Application() {
   while (!forms_.empty()) forms_.pop_back();
   SetMessageBoxHandler(nullptr);
   g_current.store(nullptr);
+}
+
+void Application::WaitForWorkers() {
+  std::exception_ptr fatal;
+  for (;;) {
+    try {
+      while (DispatchPosted()) {
+      }
+      while (WorkerThread::ReapFinished() > 0) {
+        if (!DispatchPosted()) queue_.Wait(-1);
+      }
+      while (DispatchPosted()) {
+      }
+      break;
+    } catch (const FatalUiError&) {
+      if (!fatal) fatal = std::current_exception();
+    }
+  }
+  if (fatal) std::rethrow_exception(fatal);
 }
 
 Application* Application::Current() {
