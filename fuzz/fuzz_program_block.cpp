@@ -25,9 +25,10 @@ namespace {
 // Keeps the optimiser from dropping reads whose result nobody uses.
 volatile std::uint32_t g_sink;
 
-void ReadBlock(std::vector<std::uint8_t> copy) {
+// Reads the block in `copy` (which restoration changes in place).
+void ReadBlock(std::uint8_t* copy) {
   using namespace tarvo;
-  PackageBlock block(copy.data());
+  PackageBlock block(copy);
   const PackageSettings settings = ReadSettings(block);
   const PackageCheckResult check = CheckPackage(block, settings);
   g_sink = g_sink + static_cast<std::uint32_t>(DescribePackageProblem(check).size());
@@ -43,8 +44,9 @@ void ReadBlock(std::vector<std::uint8_t> copy) {
   if (!check.Ok() || !RestoreImages(block, settings)) return;
   for (int n = 1; n <= count; ++n) {
     const std::uint8_t* image = block.ImageArea() + block.BinStart(n);
+    const std::int32_t imageSize = block.BinSize(n);
     std::uint32_t sum = 0;
-    for (std::int32_t i = 0; i < block.BinSize(n); ++i) sum += image[i];
+    for (std::int32_t i = 0; i < imageSize; ++i) sum += image[i];
     g_sink = g_sink + sum;
   }
 }
@@ -52,20 +54,24 @@ void ReadBlock(std::vector<std::uint8_t> copy) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Room for one block, allocated once: a fresh 2 MiB allocation per input
+  // would cost more than the reading itself.
   static const std::vector<std::uint8_t> shipped = [] {
     std::vector<std::uint8_t> b(tarvo::kPackageBlockSize);
     tarvo::WriteShippedPackage(b.data());
     return b;
   }();
-  std::vector<std::uint8_t> overlaid = shipped;
-  std::copy(data, data + std::min(size, overlaid.size()), overlaid.begin());
-  ReadBlock(std::move(overlaid));
+  static std::vector<std::uint8_t> work(tarvo::kPackageBlockSize);
+  std::copy(shipped.begin(), shipped.end(), work.begin());
+  std::copy(data, data + std::min(size, work.size()), work.begin());
+  ReadBlock(work.data());
 
   const std::vector<std::uint8_t> file(data, data + size);
   for (std::size_t at : tarvo::pack::FindBlocks(file)) {
-    ReadBlock(std::vector<std::uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(at),
-                                        file.begin() + static_cast<std::ptrdiff_t>(at) +
-                                            static_cast<std::ptrdiff_t>(tarvo::kPackageBlockSize)));
+    std::copy(file.begin() + static_cast<std::ptrdiff_t>(at),
+              file.begin() + static_cast<std::ptrdiff_t>(at + tarvo::kPackageBlockSize),
+              work.begin());
+    ReadBlock(work.data());
   }
   return 0;
 }

@@ -47,8 +47,8 @@ class JsonFields {
   std::string origin_;
 };
 
-// The document in text, or Error naming origin and where the syntax fails or
-// which key is given twice.
+// The document in text, or Error naming origin and where the syntax fails,
+// which number is too large or which key is given twice.
 template <class Error>
 nlohmann::json ParseJsonDocument(const std::string& text, const std::string& origin) {
   try {
@@ -56,7 +56,8 @@ nlohmann::json ParseJsonDocument(const std::string& text, const std::string& ori
       JsonFields<Error>(origin).Fail(where.empty() ? "top level" : where,
                                      "duplicate key \"" + key + "\"");
     });
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number too large for any type (out_of_range).
     throw Error(origin + ": " + e.what());
   }
 }

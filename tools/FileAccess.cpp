@@ -44,8 +44,11 @@ class TemporaryOutput {
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndEnd;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
       ::sigaction(kEndSignals[i], &action, &g_previous[i]);
+      // A signal the caller ignores (nohup) stays ignored.
+      if (g_previous[i].sa_handler == SIG_IGN) ::sigaction(kEndSignals[i], &g_previous[i], nullptr);
+    }
     handlers_ = true;
     std::string name = name_;
     fd_ = ::mkstemp(name.data());

@@ -188,7 +188,8 @@ PackageDescription ParseDescription(const std::string& text, const std::string& 
     root = json_check::ParseUniqueKeys(text, [&](const std::string& where, const std::string& key) {
       p.Fail(json_check::JoinPath(where, key), "duplicate key");
     });
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for any type (out_of_range).
     throw PackError(source + ": malformed JSON: " + WithoutExceptionTag(e.what()));
   }
   if (!root.is_object()) p.Fail("top level", "expected an object");

@@ -48,6 +48,12 @@ const Refusal kRefusals[] = {
      "drives[0].reset_seconds: expected a number from 0 to 1000000"},
     {"CommandTimeTooLong", false, R"({"drives": [{"root": "E:\\", "command_ms": 1e300}]})",
      "drives[0].command_ms: expected a number from 0 to 1000000000"},
+    // Found by fuzzing: a number too large for a double escaped as another
+    // kind of exception, and ended tarvo-sim scan without a message.
+    {"NumberTooLargeForAnyType", false, R"({"drives": [{"root": "E:\\", "command_ms": 7E777}]})",
+     "drives file: [json.exception.out_of_range.406] number overflow parsing '7E777'"},
+    {"ScriptNumberTooLargeForAnyType", true, R"({"actions": [{"select": 1e999}]})",
+     "script: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
     {"DuplicateScriptKey", true, R"({"actions": [], "actions": [{"answer": "OK"}]})",
      "script: top level: duplicate key \"actions\""},
     {"DuplicateStepKey", true,

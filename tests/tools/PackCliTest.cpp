@@ -375,6 +375,10 @@ TEST_F(PackCliTest, HostileInputsAreRefusedInOneLine) {
       {"control characters in a refused text",
        "{\"date\": \"\\u001b[2J\\u001b]0;x\\u0007\\nabcdefgh\"}", "",
        R"(date: "\x1B[2J\x1B]0;x\x07\nabcdefgh" is 19 characters long)"},
+      // Found by fuzzing: escaped the parser as another kind of exception.
+      {"number too large for any type",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 7E777}]})", "",
+       "malformed JSON: number overflow parsing '7E777'"},
       {"escape sequence in an unknown key", "{\"\\u001b[2J\": 1}", "", R"(\x1B[2J: unknown key)"},
       {"bytes that are not UTF-8 in malformed JSON",
        "{\"\xff\x9b"
