@@ -53,8 +53,10 @@ void Application::WaitForWorkers() {
       while (DispatchPosted()) {
       }
       while (WorkerThread::ReapFinished() > 0) {
+        EndSignalHold::CarryOutWhenFree();
         if (!DispatchPosted()) queue_.Wait(-1);
       }
+      EndSignalHold::CarryOutWhenFree();
       while (DispatchPosted()) {
       }
       break;
@@ -106,6 +108,7 @@ bool Application::DispatchPending() {
 
 void Application::HandleMessage() {
   WorkerThread::ReapFinished();
+  EndSignalHold::CarryOutWhenFree();
   if (DispatchPending()) return;
   backend_.Paint();
   if (backend_.OfferInput(*this, WorkerThread::LiveCount() > 0)) return;
@@ -115,6 +118,7 @@ void Application::HandleMessage() {
 
 void Application::ProcessMessages() {
   WorkerThread::ReapFinished();
+  EndSignalHold::CarryOutWhenFree();
   while (DispatchPending()) {
   }
   backend_.Paint();

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/EndSignalHold.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Object.h"
 
@@ -30,7 +31,9 @@ class Application : public Object {
   // at a time.
   explicit Application(Backend& backend);
   // Waits for running worker threads (WaitForWorkers), then destroys the
-  // forms: each one's destroy event first.
+  // forms: each one's destroy event first. A SIGINT or SIGTERM that arrives
+  // while a worker executes ends the program only once none does
+  // (EndSignalHold).
   ~Application() override;
 
   static Application* Current();
@@ -108,6 +111,8 @@ class Application : public Object {
   Form* mainForm_ = nullptr;
   std::vector<Timer*> timers_;
   std::atomic<bool> terminated_{false};
+  // SIGINT and SIGTERM wait for a firmware write under way.
+  EndSignalHold endSignals_;
 };
 
 // Thrown by a front-end when the run cannot go on (a script met a dialog it
