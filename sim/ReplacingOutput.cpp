@@ -51,6 +51,15 @@ ReplacingOutput::~ReplacingOutput() {
   }
 }
 
+bool ReplacingOutput::PlaceNow() {
+  if (file_ == nullptr) return false;
+  std::error_code ec;
+  std::filesystem::rename(temporary_, path_, ec);
+  if (ec) return false;
+  temporary_.clear();
+  return true;
+}
+
 bool ReplacingOutput::Commit() {
   if (file_ == nullptr) return false;
   bool ok = std::fflush(file_) == 0;
@@ -62,6 +71,7 @@ bool ReplacingOutput::Commit() {
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) return false;
+  if (temporary_.empty()) return true;  // placed already
   std::error_code ec;
   std::filesystem::rename(temporary_, path_, ec);
   if (ec) return false;

@@ -1,7 +1,9 @@
-// An output file of tarvo-sim (a transcript, an image) written to a
-// temporary file beside its path and renamed into place when complete: a
-// symbolic link at the path is replaced, not followed (its target is never
-// truncated), and a run that fails leaves no partial file.
+// An output file of tarvo-sim (a transcript, an image) written to a new
+// temporary file beside its path and renamed into place: a symbolic link at
+// the path is replaced, not followed (its target is never truncated). An
+// image is renamed when complete, so a failure leaves no partial file; a
+// transcript is placed before the run (PlaceNow), so that what the run wrote
+// is there however it ends, by a signal included.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +21,10 @@ class ReplacingOutput {
   ReplacingOutput& operator=(const ReplacingOutput&) = delete;
 
   std::FILE* File() const { return file_; }
-  // Flushes to disc and renames into place; false when a step failed.
+  // Renames the file into place now; writing goes on into it.
+  bool PlaceNow();
+  // Flushes to disc and renames into place (unless placed already); false
+  // when a step failed.
   bool Commit();
 
  private:

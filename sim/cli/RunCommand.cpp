@@ -97,7 +97,7 @@ int RunRun(int argc, char** argv) {
   std::unique_ptr<ReplacingOutput> file;
   if (!o.transcript.empty()) {
     file = std::make_unique<ReplacingOutput>(o.transcript);
-    out = file->File();
+    out = file->PlaceNow() ? file->File() : nullptr;
     if (out == nullptr) {
       std::fprintf(stderr, "tarvo-sim run: cannot write %s\n", o.transcript.c_str());
       return 1;
