@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -451,6 +453,51 @@ TEST_F(PackCliTest, InspectJsonStaysValidForAnyBytes) {
   ASSERT_EQ(inspect.status, 0) << inspect.err;
   const nlohmann::json report = nlohmann::json::parse(inspect.out);  // throws when not JSON
   EXPECT_EQ(report["title"], "C\u00e9\u00ff\u00e9\u0080");
+}
+
+// Interrupted while it writes, the tool removes its temporary output and ends
+// by the signal; a large program keeps the write long enough to be caught.
+TEST_F(PackCliTest, AnInterruptedWriteLeavesNoTemporaryFile) {
+  std::vector<std::uint8_t> program(96u << 20);
+  WriteShippedPackage(program.data() + 4096);
+  const fs::path input = folder.Write("big-program", program);
+  program.clear();
+  program.shrink_to_fit();
+  folder.Write("package.json", "{}");
+  const fs::path output = folder / "out.exe";
+  auto leftovers = [&] {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+      n += entry.path().filename().string().rfind("out.exe.", 0) == 0;
+    return n;
+  };
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::execl(TARVO_PACK_EXE, TARVO_PACK_EXE, "write", input.c_str(),
+              (folder / "package.json").c_str(), output.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    bool caught = false;
+    int status = 0;
+    for (int i = 0; i < 20000 && !caught; ++i) {
+      if (leftovers() > 0) {
+        ::kill(pid, sig);
+        caught = true;
+      } else if (::waitpid(pid, &status, WNOHANG) == pid) {
+        break;  // finished before it could be caught
+      } else {
+        ::usleep(100);
+      }
+    }
+    if (!caught) GTEST_SKIP() << "the write ended before the signal could be sent";
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_FALSE(fs::exists(output));
+  }
 }
 
 }  // namespace
