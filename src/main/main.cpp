@@ -27,7 +27,7 @@ int main() {
   } catch (const std::exception& e) {
     // No application yet to show it: the platform's plain box reports it.
     platform::ShowMessageBox(e.what(), "Tarvo", platform::kMbOk | platform::kMbIconError);
-    return 0;
+    return ToInt(ExitStatus::kInternalError);
   }
   platform::SystemDeviceBackend drives;
   platform::SetDeviceBackend(&drives);
