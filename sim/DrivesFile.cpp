@@ -1,5 +1,7 @@
 #include "DrivesFile.h"
 
+#include <cctype>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -11,20 +13,43 @@ namespace {
 
 using nlohmann::json;
 
+// Longer than any run; a million seconds is still far from the clock's limit
+// in nanoseconds.
+constexpr double kLongestDurationSeconds = 1e6;
+
+// Roots name the same drive when their letters match, whatever the case.
+bool SameRoot(const std::string& a, const std::string& b) {
+  if (a.size() < 2 || b.size() < 2) return false;
+  return std::toupper(static_cast<unsigned char>(a[0])) ==
+             std::toupper(static_cast<unsigned char>(b[0])) &&
+         a[1] == b[1];
+}
+
 class Reader : public JsonFields<DrivesFileError> {
  public:
   using JsonFields::JsonFields;
 
   long long Integer(const json& v, const std::string& where, long long lo, long long hi) const {
     if (!v.is_number_integer()) Fail(where, "expected a whole number");
-    long long n = v.get<long long>();
-    if (n < lo || n > hi)
+    // A value beyond the signed range must not wrap into the allowed one.
+    const bool inRange = v.is_number_unsigned()
+                             ? v.get<unsigned long long>() <= static_cast<unsigned long long>(hi)
+                             : v.get<long long>() >= lo && v.get<long long>() <= hi;
+    if (!inRange)
       Fail(where, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
-    return n;
+    return v.get<long long>();
   }
 
-  double Number(const json& v, const std::string& where) const {
-    if (!v.is_number() || v.get<double>() < 0) Fail(where, "expected a number of at least 0");
+  // A duration in `unit` seconds (1: seconds, 1e-3: milliseconds). Durations
+  // become whole nanoseconds of the clock; beyond the bound the conversion
+  // would overflow, and a hung drive would answer at once.
+  double Duration(const json& v, const std::string& where, double unit) const {
+    const double most = kLongestDurationSeconds / unit;
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > most) {
+      char range[64];
+      std::snprintf(range, sizeof range, "%.0f", most);
+      Fail(where, std::string("expected a number from 0 to ") + range);
+    }
     return v.get<double>();
   }
 
@@ -112,7 +137,7 @@ class Reader : public JsonFields<DrivesFileError> {
       } else if (key == "transport_failure_on") {
         x.transportFailureOn = Opcodes(v, at);
       } else if (key == "slow_command_seconds") {
-        x.slowCommandSeconds = Number(v, at);
+        x.slowCommandSeconds = Duration(v, at, 1);
       } else if (key == "slow_commands") {
         x.slowCommandOpcodes = Opcodes(v, at);
       } else if (key == "stop_answering_after") {
@@ -175,9 +200,9 @@ class Reader : public JsonFields<DrivesFileError> {
       } else if (key == "unit_attention") {
         d.unitAttention = Flag(v, at);
       } else if (key == "command_ms") {
-        d.commandMs = Number(v, at);
+        d.commandMs = Duration(v, at, 1e-3);
       } else if (key == "reset_seconds") {
-        d.resetSeconds = Number(v, at);
+        d.resetSeconds = Duration(v, at, 1);
       } else if (key == "firmware_revision") {
         d.firmware.revision = Text(v, at);
       } else if (key == "faults") {
@@ -194,8 +219,17 @@ class Reader : public JsonFields<DrivesFileError> {
     BusConfig bus;
     if (!doc.contains("drives") || !doc["drives"].is_array()) Fail("drives", "expected a list");
     const json& list = doc["drives"];
-    for (std::size_t i = 0; i < list.size(); ++i)
-      bus.drives.push_back(Drive(list[i], "drives[" + std::to_string(i) + "]"));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = "drives[" + std::to_string(i) + "]";
+      bus.drives.push_back(Drive(list[i], where));
+      // A second drive at a root would be unreachable, and the scan would
+      // list the first one twice.
+      for (std::size_t k = 0; k < i; ++k) {
+        if (SameRoot(bus.drives[k].root, bus.drives[i].root))
+          Fail(where + ".root", "\"" + bus.drives[i].root + "\" is already the root of drives[" +
+                                    std::to_string(k) + "]");
+      }
+    }
     if (doc.contains("aspi")) {
       const json& a = doc["aspi"];
       OnlyKeys(a, "aspi", {"support_status", "adapters", "failing_adapter"});

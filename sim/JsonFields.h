@@ -3,12 +3,15 @@
 // place and the problem.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
+
+#include "UniqueKeyJson.h"
 
 namespace tarvo::sim {
 
@@ -44,19 +47,28 @@ class JsonFields {
   std::string origin_;
 };
 
-// The document in text, or Error naming origin and where the syntax fails.
+// The document in text, or Error naming origin and where the syntax fails,
+// which number is too large or which key is given twice.
 template <class Error>
 nlohmann::json ParseJsonDocument(const std::string& text, const std::string& origin) {
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+    return json_check::ParseUniqueKeys(text, [&](const std::string& where, const std::string& key) {
+      JsonFields<Error>(origin).Fail(where.empty() ? "top level" : where,
+                                     "duplicate key \"" + key + "\"");
+    });
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number too large for any type (out_of_range).
     throw Error(origin + ": " + e.what());
   }
 }
 
-// The whole file as text, or Error when it cannot be read.
+// The whole file as text, or Error when it cannot be read. A FIFO or device
+// would block the reading: only a regular file is opened.
 template <class Error>
 std::string ReadJsonFileText(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    throw Error(path + ": not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(path + ": cannot be read");
   std::ostringstream text;

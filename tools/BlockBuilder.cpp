@@ -49,7 +49,10 @@ std::vector<Placed> PlaceImages(const std::vector<ImageDescription>& images) {
     const ImageDescription& image = images[i];
     Placed p{ReadWholeFile(image.file), image.start.value_or(next)};
     const auto size = static_cast<std::int64_t>(p.bytes.size());
-    const std::int64_t end = p.start + size;
+    const auto area = static_cast<std::int64_t>(kImageAreaSize);
+    // Compared before adding, so that no sum can overflow.
+    const bool inside = p.start >= 0 && p.start <= area && size <= area - p.start;
+    const std::int64_t end = inside ? p.start + size : area + 1;
     if (p.bytes.size() < kMinImageSize) {
       throw PackError(Name(i, image) + ": " + std::to_string(size) + " bytes is shorter than " +
                       std::to_string(kMinImageSize) + " bytes");
@@ -58,7 +61,7 @@ std::vector<Placed> PlaceImages(const std::vector<ImageDescription>& images) {
       throw PackError(Name(i, image) + ": size " + std::to_string(size) +
                       " is not a multiple of 2048 bytes");
     }
-    if (end > static_cast<std::int64_t>(kImageAreaSize)) {
+    if (!inside) {
       throw PackError(Name(i, image) + ": start " + std::to_string(p.start) + " and size " +
                       std::to_string(size) + " leave the 2 MiB image area");
     }

@@ -75,7 +75,7 @@ unsigned FileMode(const fs::path& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) Refuse("cannot read", path, ec ? ec.message() : std::strerror(ENOENT));
-  return static_cast<unsigned>(status.permissions() & fs::perms::mask);
+  return static_cast<unsigned>(status.permissions() & fs::perms::all);
 }
 
 unsigned NewFileMode() {

@@ -6,6 +6,7 @@
 #include "BlockBuilder.h"
 #include "BlockLocator.h"
 #include "FileAccess.h"
+#include "OneLineText.h"
 #include "PackError.h"
 #include "PackageDescription.h"
 #include "PackageReport.h"
@@ -152,13 +153,11 @@ int RunPackTool(const std::vector<std::string>& given, std::ostream& out, std::o
     }
     throw UsageError{"unknown command \"" + command + "\""};
   } catch (const UsageError& e) {
-    err << "tarvo-pack: " << e.message << "\n" << kUsage;
+    err << "tarvo-pack: " << tool_text::OneLine(e.message) << "\n" << kUsage;
     return 2;
-  } catch (const PackError& e) {
-    err << "tarvo-pack: " << e.what() << "\n";
-    return 1;
   } catch (const std::exception& e) {
-    err << "tarvo-pack: " << e.what() << "\n";
+    // A refusal, PackError or other, is one line whatever texts it quotes.
+    err << "tarvo-pack: " << tool_text::OneLine(e.what()) << "\n";
     return 1;
   }
 }

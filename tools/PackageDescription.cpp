@@ -4,6 +4,7 @@
 
 #include "FileAccess.h"
 #include "PackError.h"
+#include "UniqueKeyJson.h"
 
 namespace tarvo::pack {
 
@@ -88,9 +89,13 @@ std::vector<SettingValue> ParseSettings(const Parser& p, const json& settings) {
     if (!entry) p.Fail(where, "unknown setting");
     char c = 0;
     if (value.is_number_integer()) {
-      const auto n = value.get<std::int64_t>();
-      if (n < 0 || n > 9) p.Fail(where, "a number must be 0 to 9, got " + std::to_string(n));
-      c = static_cast<char>('0' + n);
+      // Compared before any conversion: a value beyond 64 bits' range must
+      // not wrap into the allowed one.
+      const bool inRange = value.is_number_unsigned()
+                               ? value.get<std::uint64_t>() <= 9
+                               : value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 9;
+      if (!inRange) p.Fail(where, "a number must be 0 to 9, got " + value.dump());
+      c = static_cast<char>('0' + value.get<std::int64_t>());
     } else if (value.is_string()) {
       const std::string text = value.get<std::string>();
       if (text.size() != 1) {
@@ -143,8 +148,14 @@ ImageDescription ParseImage(const Parser& p, const json& image, const std::strin
   if (image.contains("start")) {
     const json& start = image["start"];
     if (!start.is_number_integer()) p.Fail(where + ".start", "expected a whole number of bytes");
+    if (!start.is_number_unsigned() && start.get<std::int64_t>() < 0)
+      p.Fail(where + ".start", "a start offset cannot be negative");
+    // Checked before it takes part in any sum: an offset near the largest
+    // 64-bit value would overflow the image's end.
+    if (start.get<std::uint64_t>() > kImageAreaSize) {
+      p.Fail(where + ".start", start.dump() + " lies outside the 2 MiB image area");
+    }
     d.start = start.get<std::int64_t>();
-    if (*d.start < 0) p.Fail(where + ".start", "a start offset cannot be negative");
   }
   if (image.contains("rules")) {
     const json& rules = image["rules"];
@@ -171,13 +182,16 @@ std::string WithoutExceptionTag(const std::string& message) {
 
 PackageDescription ParseDescription(const std::string& text, const std::string& source,
                                     const std::filesystem::path& folder) {
+  const Parser p(source);
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
+    root = json_check::ParseUniqueKeys(text, [&](const std::string& where, const std::string& key) {
+      p.Fail(json_check::JoinPath(where, key), "duplicate key");
+    });
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for any type (out_of_range).
     throw PackError(source + ": malformed JSON: " + WithoutExceptionTag(e.what()));
   }
-  const Parser p(source);
   if (!root.is_object()) p.Fail("top level", "expected an object");
   PackageDescription d;
   for (const auto& [key, value] : root.items()) {

@@ -10,12 +10,32 @@
 #include "package/PackageCheck.h"
 #include "package/PackageSettings.h"
 #include "package/Sha256.h"
+#include "platform/Utf8Sequence.h"
 
 namespace tarvo::pack {
 
 namespace {
 
 using json = nlohmann::ordered_json;
+
+// A text from the block for the report: bytes that are not UTF-8 become the
+// character of their value (U+0080 to U+00FF), so the report stays valid
+// JSON and no byte is lost or copied through.
+std::string JsonText(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = platform::Utf8SequenceLength(text, i);
+    if (n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i++]);
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
 
 std::vector<std::uint8_t> Copy(const std::uint8_t* block) {
   return std::vector<std::uint8_t>(block, block + kPackageBlockSize);
@@ -34,10 +54,10 @@ json RulesReport(const PackageBlock& block, int group) {
   json rules = json::array();
   for (int k = 1; k <= kRulesPerGroup; ++k) {
     const ConstraintRuleTexts r = ReadConstraintRule(block, group, k);
-    rules.push_back({{"low", r.revisionLow},
-                     {"high", r.revisionHigh},
-                     {"vendor", r.vendor},
-                     {"product", r.product},
+    rules.push_back({{"low", JsonText(r.revisionLow)},
+                     {"high", JsonText(r.revisionHigh)},
+                     {"vendor", JsonText(r.vendor)},
+                     {"product", JsonText(r.product)},
                      {"placeholder", IsPlaceholderRule(r)}});
   }
   return rules;
@@ -64,16 +84,16 @@ json ReportPackage(const std::uint8_t* original) {
   // Exactly the program's own start-up handling of the images.
   const ImageLoadResult load = LoadImages(block, settings);
 
-  json report{{"programmer", block.Text(kProgrammerTagOffset, kProgrammerTagWidth)},
-              {"tool_version", block.Text(kToolVersionOffset, kToolVersionWidth)},
-              {"phone", block.Text(kPhoneOffset, kPhoneWidth)},
-              {"title", block.WindowTitle()},
-              {"date", block.Text(kDateOffset, kDateWidth)},
-              {"reserved", block.Text(kReservedTextOffset, kReservedTextWidth)},
-              {"model", block.ModelText()},
+  json report{{"programmer", JsonText(block.Text(kProgrammerTagOffset, kProgrammerTagWidth))},
+              {"tool_version", JsonText(block.Text(kToolVersionOffset, kToolVersionWidth))},
+              {"phone", JsonText(block.Text(kPhoneOffset, kPhoneWidth))},
+              {"title", JsonText(block.WindowTitle())},
+              {"date", JsonText(block.Text(kDateOffset, kDateWidth))},
+              {"reserved", JsonText(block.Text(kReservedTextOffset, kReservedTextWidth))},
+              {"model", JsonText(block.ModelText())},
               {"settings", SettingsReport(settings)},
               {"usable", load.Usable()}};
-  if (!load.Usable()) report["problem"] = Problem(load);
+  if (!load.Usable()) report["problem"] = JsonText(Problem(load));
 
   // The groups the constraint check consults: one per image, at most four.
   const int count = settings.HOW_MANY_BIN < kMaxImages ? settings.HOW_MANY_BIN : kMaxImages;
@@ -82,7 +102,7 @@ json ReportPackage(const std::uint8_t* original) {
     json image{{"index", n},
                {"start", block.BinStart(n)},
                {"size", block.BinSize(n)},
-               {"new_fw", block.NewFw(n)},
+               {"new_fw", JsonText(block.NewFw(n))},
                {"sha256", nullptr},
                {"digest", DigestStateName(load.digest[n - 1])},
                {"rules", RulesReport(block, n)}};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrivesFile.h"
+#include "OneLineText.h"
 #include "VirtualBus.h"
 #include "cli/CliNumbers.h"
 #include "cli/Subcommand.h"
@@ -120,7 +121,7 @@ int RunFlash(int argc, char** argv) {
   try {
     config = ReadDrivesFile(o.drivesFile);
   } catch (const DrivesFileError& e) {
-    std::fprintf(stderr, "tarvo-sim flash: %s\n", e.what());
+    std::fprintf(stderr, "tarvo-sim flash: %s\n", tool_text::OneLine(e.what()).c_str());
     return 1;
   }
   std::vector<std::uint8_t> image;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ReplacingOutput.h"
 #include "SimImage.h"
 #include "cli/CliNumbers.h"
 #include "cli/Subcommand.h"
@@ -51,13 +52,13 @@ int RunMakeImage(int argc, char** argv) {
 
   const auto image =
       MakeSimImage(revision, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(pattern));
-  std::FILE* out = std::fopen(output.c_str(), "wb");
-  if (out == nullptr) {
+  ReplacingOutput out(output);
+  if (out.File() == nullptr) {
     std::perror(output.c_str());
     return 1;
   }
-  const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
-  if (std::fclose(out) != 0 || !written) {
+  const bool written = std::fwrite(image.data(), 1, image.size(), out.File()) == image.size();
+  if (!written || !out.Commit()) {
     std::perror(output.c_str());
     return 1;
   }

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "DrivesFile.h"
+#include "OneLineText.h"
+#include "ReplacingOutput.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "cli/Subcommand.h"
 #include "platform/Trace.h"
 #include "platform/frontend/FrontEnd.h"
+#include "workflow/ExitStatus.h"
 
 namespace tarvo::sim::cli {
 
@@ -74,7 +77,7 @@ int RunRun(int argc, char** argv) {
     if (!o.systemDrives) settings.drives = ReadDrivesFile(o.drivesFile);
     if (!o.scriptFile.empty()) settings.script = ReadScriptFile(o.scriptFile);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvo-sim run: %s\n", e.what());
+    std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::OneLine(e.what()).c_str());
     return 1;
   }
   settings.virtualTime = !o.realtime && !o.systemDrives && !o.interactive;
@@ -83,7 +86,7 @@ int RunRun(int argc, char** argv) {
     try {
       chosen->backend = platform::CreateFrontEnd(o.frontEnd);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "tarvo-sim run: %s\n", e.what());
+      std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::OneLine(e.what()).c_str());
       return 1;
     }
     settings.frontEnd = [chosen](platform::ui::UserActor&) { return std::move(*chosen); };
@@ -91,8 +94,10 @@ int RunRun(int argc, char** argv) {
 
   // A person's run keeps the screen free of the transcript unless asked.
   std::FILE* out = o.interactive && o.transcript.empty() ? nullptr : stdout;
+  std::unique_ptr<ReplacingOutput> file;
   if (!o.transcript.empty()) {
-    out = std::fopen(o.transcript.c_str(), "wb");
+    file = std::make_unique<ReplacingOutput>(o.transcript);
+    out = file->PlaceNow() ? file->File() : nullptr;
     if (out == nullptr) {
       std::fprintf(stderr, "tarvo-sim run: cannot write %s\n", o.transcript.c_str());
       return 1;
@@ -106,9 +111,12 @@ int RunRun(int argc, char** argv) {
   }
   const ScenarioOutcome outcome = RunScenario(std::move(settings));
   platform::SetTraceSink({});
-  if (out != nullptr && out != stdout) std::fclose(out);
+  if (file && !file->Commit()) {
+    std::fprintf(stderr, "tarvo-sim run: cannot write %s\n", o.transcript.c_str());
+    return 1;
+  }
   if (!outcome.Ok()) {
-    std::fprintf(stderr, "tarvo-sim run: %s\n", outcome.failure.c_str());
+    std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::OneLine(outcome.failure).c_str());
     return 1;
   }
   // The program's own exit status, as tarvo would end with it.

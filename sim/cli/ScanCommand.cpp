@@ -10,6 +10,7 @@
 #include "AspiLibraryPaths.h"
 #include "DriveListLine.h"
 #include "DrivesFile.h"
+#include "OneLineText.h"
 #include "TracingBackend.h"
 #include "VirtualBus.h"
 #include "cli/Subcommand.h"
@@ -66,7 +67,7 @@ int ScanSimulatedDrives(const Options& o) {
   try {
     config = ReadDrivesFile(o.drivesFile);
   } catch (const DrivesFileError& e) {
-    std::fprintf(stderr, "tarvo-sim scan: %s\n", e.what());
+    std::fprintf(stderr, "tarvo-sim scan: %s\n", tool_text::OneLine(e.what()).c_str());
     return 1;
   }
   platform::VirtualScheduler clock;

@@ -50,7 +50,9 @@ struct ScenarioOutcome {
   // unexpected dialog, an action the window could not take, an error).
   std::string failure;
   int restartRequests = 0;
-  // How the program's run ended (ExitStatus): what `tarvo` would exit with.
+  // How the program's run ended (ExitStatus): what `tarvo` would exit with;
+  // 70 when it ended on an error of its own (an exception, or the front-end
+  // could not go on), after any firmware write had ended.
   int exitStatus = 0;
   bool Ok() const { return failure.empty(); }
 };

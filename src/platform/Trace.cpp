@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/Clock.h"
+#include "platform/Utf8Sequence.h"
 
 namespace tarvo::platform {
 
@@ -77,22 +78,42 @@ TraceLine& TraceLine::Raw(std::string_view key, std::string_view json) {
 
 std::string TraceLine::Quote(std::string_view s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char b[8];
           std::snprintf(b, sizeof b, "\\u%04x", c);
           out += b;
+        } else if (const std::size_t n = Utf8SequenceLength(s, i); n > 0) {
+          out.append(s.substr(i, n));  // UTF-8 passes through unchanged
+          i += n;
+          continue;
         } else {
-          out += static_cast<char>(c);  // UTF-8 passes through unchanged
+          // Not UTF-8 (a drive's inquiry text in a code page, say): the byte
+          // is escaped as the character of its value, so the line stays JSON.
+          char b[8];
+          std::snprintf(b, sizeof b, "\\u%04x", c);
+          out += b;
         }
     }
+    ++i;
   }
   out += '"';
   return out;

@@ -10,8 +10,11 @@ namespace {
 constexpr std::int64_t kMs = 1'000'000;
 
 std::string OneDrive(const std::string& extra) {
-  // Commands take no time here, so that the polls fall exactly on the 300 ms grid.
-  return R"({"drives": [{"root": "E:\\", "command_ms": 0)" + extra + "}]}";
+  // Commands take no time here, so that the polls fall exactly on the 300 ms grid,
+  // unless the case gives its own time (a drives file names a key once).
+  const bool ownTime = extra.find("\"command_ms\"") != std::string::npos;
+  return R"({"drives": [{"root": "E:\\")" + std::string(ownTime ? "" : R"(, "command_ms": 0)") +
+         extra + "}]}";
 }
 
 class ReadinessTest : public SimulatedMachine {

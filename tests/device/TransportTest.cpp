@@ -11,7 +11,11 @@ namespace tarvo {
 namespace {
 
 std::string Drives(const std::string& extra) {
-  return R"({"drives": [{"root": "E:\\", "address": [1, 0, 2, 0])" + extra + "}]}";
+  // The drive sits at 1, 0, 2, 0 unless the case places it (a drives file
+  // names a key once).
+  const bool ownAddress = extra.find("\"address\"") != std::string::npos;
+  return R"({"drives": [{"root": "E:\\")" +
+         std::string(ownAddress ? "" : R"(, "address": [1, 0, 2, 0])") + extra + "}]}";
 }
 
 struct StatusCase {

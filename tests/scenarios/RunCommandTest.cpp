@@ -173,4 +173,34 @@ TEST_F(RunCommand, RefusesWrongUsageAndBadFiles) {
   }
 }
 
+// The outputs tarvo-sim writes (a transcript, an image) replace a symbolic
+// link at their name instead of truncating the file it points to.
+TEST_F(RunCommand, OutputsReplaceASymbolicLinkAtTheirName) {
+  const fs::path precious = Write("precious.txt", "keep");
+  struct {
+    const char* name;
+    std::string command;
+  } const cases[] = {
+      {"transcript.jsonl", "cd " + dir_.string() +
+                               " && ./tarvo-sim run --drives drives.json --script script.json"
+                               " --transcript transcript.jsonl"},
+      {"image.bin",
+       "cd " + dir_.string() + " && ./tarvo-sim make-image --revision B1ZZ --size 4096 image.bin"},
+  };
+  for (const auto& c : cases) {
+    const fs::path link = dir_ / c.name;
+    fs::remove(link);
+    fs::create_symlink(precious, link);
+    const Output o = Run(c.command);
+    EXPECT_EQ(o.status, 0) << c.name << ": " << o.err;
+    EXPECT_FALSE(fs::is_symlink(link)) << c.name;
+    EXPECT_GT(fs::file_size(link), 0u) << c.name;
+    EXPECT_EQ(ReadFile(precious), "keep") << c.name;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_EQ(entry.path().filename().string().find(std::string(c.name) + ".tarvo-sim"),
+                std::string::npos)
+          << "temporary file left: " << entry.path();
+  }
+}
+
 }  // namespace

@@ -105,9 +105,10 @@ void InstallPackage(const std::string& description,
 }
 
 Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJson,
-                       const Interpose& interpose) {
+                       const Interpose& interpose, bool virtualTime) {
   sim::ScenarioSettings settings;
   settings.interpose = interpose;
+  settings.virtualTime = virtualTime;
   settings.drives = sim::ParseDrivesJson(drivesJson, "test drives");
   settings.script = sim::ParseScript(scriptJson, "test script");
 

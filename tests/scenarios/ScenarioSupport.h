@@ -73,10 +73,11 @@ struct Transcript {
 
 // Runs the installed package against the drives with the script (both JSON
 // in the formats of tarvo-sim run). `interpose` may put a backend between
-// the program and the simulated machine.
+// the program and the simulated machine; `virtualTime` false runs the
+// simulated drives in real time as tarvo-sim run --realtime does.
 using Interpose =
     std::function<std::unique_ptr<platform::DeviceBackend>(platform::DeviceBackend& machine)>;
 Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJson,
-                       const Interpose& interpose = {});
+                       const Interpose& interpose = {}, bool virtualTime = true);
 
 }  // namespace tarvo::test

@@ -813,7 +813,9 @@ const Scenario kSafety[] = {
     {.name = "BusyChoiceOfARejectedDriveStyle2",
      .status = 0,
      .settings = {.VISUAL_STYLE = '2', .CLOSEAP = '0'},
-     .drives = Drives(R"({"root": "E:\\", "revision": "B100"}, )" + kOtherDrive),
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100"},
+                         {"root": "F:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S",
+                          "revision": "1.02"})"),
      .script = Script(R"({"click": "cmdUpdate"}, {"select": 1, "busy": true},
                          {"click": "cmdUpdate"})"),
      .keyEvents = {"click cmdUpdate", "select 1", "click cmdUpdate", "click cmdClose", "terminate"},
@@ -879,6 +881,43 @@ TEST_P(ScenarioTable, ShowsWhatTheUserMustSeeAndLeavesTheDrives) {
 std::string Name(const ::testing::TestParamInfo<Scenario>& info) {
   return info.param.name;
 }
+
+// The front-end fails while a worker writes firmware (automatic mode: drive E
+// is being written when drive F's disc dialog finds nobody to answer it). The
+// write is waited for to its end and nothing it uses is torn down under it;
+// then the run ends as failed, with its "end" event. In virtual and in real
+// time, where the end of the run once raced the worker.
+struct ShutdownCase {
+  const char* name;
+  bool virtualTime;
+};
+
+class ShutdownDuringFlash : public ::testing::TestWithParam<ShutdownCase> {};
+
+TEST_P(ShutdownDuringFlash, WaitsForTheWriteThenEnds) {
+  InstallPackage(PackageJson({.CHKDISC = '1', .AUTOMODE = '1'}, kOneImage));
+  const Transcript t = RunScenario(
+      Drives(R"({"root": "E:\\", "revision": "B100", "command_ms": 20, "reset_seconds": 0},
+                {"root": "F:\\", "revision": "B100", "medium": true})"),
+      Script(""), {}, GetParam().virtualTime);
+  EXPECT_NE(t.failure.find("unexpected Warning dialog"), std::string::npos) << t.failure;
+  EXPECT_EQ(t.status, 70);
+  ASSERT_FALSE(t.events.empty());
+  EXPECT_EQ(t.events.back().at("ev"), "end");
+  // Drive E was still being written when the front-end failed, and its
+  // write went on to the end.
+  const std::size_t failed = t.Find([](const json& e) { return e.at("ev") == "error"; });
+  ASSERT_LT(failed, t.events.size());
+  EXPECT_GT(t.Commands("E:", kWriteBuffer, failed), 0);
+  EXPECT_EQ(t.Revisions(), (std::vector<std::string>{"B1ZZ", "B100"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shutdown, ShutdownDuringFlash,
+                         ::testing::Values(ShutdownCase{"VirtualTime", true},
+                                           ShutdownCase{"RealTime", false}),
+                         [](const ::testing::TestParamInfo<ShutdownCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Startup, ScenarioTable, ::testing::ValuesIn(kStartup), Name);
 INSTANTIATE_TEST_SUITE_P(Update, ScenarioTable, ::testing::ValuesIn(kUpdates), Name);

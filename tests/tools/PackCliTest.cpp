@@ -3,9 +3,12 @@
 // run as tarvo-sim against a simulated drive, never as tarvo, which would
 // reach the machine's drives and open its windows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -408,6 +411,167 @@ TEST_F(PackCliTest, WrongUsageExitsWithTwo) {
     const Result run = Pack(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage: tarvo-pack"), std::string::npos);
+  }
+}
+
+// Inputs that once crashed the tool, hung it, or were read wrongly without a
+// word: each is refused with one line that names the problem, and nothing is
+// written.
+TEST_F(PackCliTest, HostileInputsAreRefusedInOneLine) {
+  folder.WriteImage("4k.bin", 4096, 1);
+  const std::string fifo = (folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string json;
+    std::string program;  // empty: the tarvo program
+    std::string message;
+  } cases[] = {
+      {"start near the largest 64-bit value",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 9223372036854775000}]})", "",
+       "images[0].start: 9223372036854775000 lies outside the 2 MiB image area"},
+      {"start beyond 64 signed bits",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 18446744073709551615}]})", "",
+       "images[0].start: 18446744073709551615 lies outside the 2 MiB image area"},
+      {"setting beyond 64 signed bits", R"({"settings": {"AUTOMODE": 18446744073709551615}})", "",
+       "settings.AUTOMODE: a number must be 0 to 9, got 18446744073709551615"},
+      {"second rules list",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100",
+                       "rules": [{"vendor": "ORVA    "}], "rules": []}]})",
+       "", "images[0].rules: duplicate key"},
+      {"second title", R"({"title": "A", "title": "B"})", "", "title: duplicate key"},
+      {"second setting", R"({"settings": {"REBOOT": 1, "REBOOT": 0}})", "",
+       "settings.REBOOT: duplicate key"},
+      {"second rule field",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "rules": [{"low": "A000", "low": ""}]}]})",
+       "", "images[0].rules[0].low: duplicate key"},
+      {"FIFO as image", R"({"images": [{"file": "fifo", "new_fw": "A100"}]})", "",
+       "fifo: not a regular file"},
+      {"FIFO as program", "{}", fifo, "fifo: not a regular file"},
+      {"control characters in a refused text",
+       "{\"date\": \"\\u001b[2J\\u001b]0;x\\u0007\\nabcdefgh\"}", "",
+       R"(date: "\x1B[2J\x1B]0;x\x07\nabcdefgh" is 19 characters long)"},
+      // Found by fuzzing: escaped the parser as another kind of exception.
+      {"number too large for any type",
+       R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 7E777}]})", "",
+       "malformed JSON: number overflow parsing '7E777'"},
+      {"escape sequence in an unknown key", "{\"\\u001b[2J\": 1}", "", R"(\x1B[2J: unknown key)"},
+      {"bytes that are not UTF-8 in malformed JSON",
+       "{\"\xff\x9b"
+       "2J\": 1}",
+       "", R"(malformed JSON)"},
+  };
+  for (const Case& c : cases) {
+    const fs::path output = folder / "out.exe";
+    folder.Write("package.json", c.json);
+    // A FIFO once blocked the tool for ever.
+    const Result run =
+        Exec("timeout", {"20", TARVO_PACK_EXE, "write", c.program.empty() ? TARVO_EXE : c.program,
+                         (folder / "package.json").string(), output.string()});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+    EXPECT_EQ(
+        std::count_if(run.err.begin(), run.err.end(),
+                      [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }),
+        0)
+        << c.what;
+    EXPECT_FALSE(fs::exists(output)) << c.what;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+      EXPECT_EQ(entry.path().filename().string().find("out.exe"), std::string::npos) << c.what;
+  }
+  // The description itself as a FIFO.
+  const Result run = Exec(
+      "timeout", {"20", TARVO_PACK_EXE, "write", "--block", fifo, (folder / "o.bin").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
+// The output replaces whatever is at its name, a symbolic link included
+// (never truncating the link's target), and does not carry the program's
+// set-user-ID, set-group-ID or sticky bits.
+TEST_F(PackCliTest, OutputsReplaceLinksAndDropSpecialBits) {
+  folder.Write("package.json", "{}");
+  const fs::path target = folder.Write("precious.txt", "keep");
+  const fs::path link = folder / "out.bin";
+  fs::create_symlink(target, link);
+  ASSERT_EQ(Pack({"write", "--block", (folder / "package.json").string(), link.string()}).status,
+            0);
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(link), kPackageBlockSize);
+  EXPECT_EQ(Slurp(target), "keep");
+
+  const fs::path program = folder / "program";
+  fs::copy_file(TARVO_EXE, program);
+  fs::permissions(program, static_cast<fs::perms>(07755));
+  const fs::path out = folder / "packed";
+  const Result packed =
+      Pack({"write", program.string(), (folder / "package.json").string(), out.string()});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(fs::status(out).permissions() & static_cast<fs::perms>(07777),
+            static_cast<fs::perms>(0755));
+}
+
+// Texts of the block that are not UTF-8 (a code-page title, say) still give
+// a valid JSON report, each such byte as the character of its value.
+TEST_F(PackCliTest, InspectJsonStaysValidForAnyBytes) {
+  folder.WriteImage("fw1.bin", 524288, 5);
+  folder.Write("package.json", R"({"images": [{"file": "fw1.bin", "new_fw": "B1ZZ"}]})");
+  const fs::path bare = folder / "block.bin";
+  ASSERT_EQ(Pack({"write", "--block", (folder / "package.json").string(), bare.string()}).status,
+            0);
+  std::vector<std::uint8_t> block = test::ReadBytes(bare);
+  const std::uint8_t title[] = {'C', 0xE9, 0xFF, 0xC3, 0xA9, 0x80, 0};
+  std::copy(std::begin(title), std::end(title), block.begin() + kWindowTitleOffset);
+  folder.Write("codepage.bin", block);
+  const Result inspect = Pack({"inspect", (folder / "codepage.bin").string(), "--json"});
+  ASSERT_EQ(inspect.status, 0) << inspect.err;
+  const nlohmann::json report = nlohmann::json::parse(inspect.out);  // throws when not JSON
+  EXPECT_EQ(report["title"], "C\u00e9\u00ff\u00e9\u0080");
+}
+
+// Interrupted while it writes, the tool removes its temporary output and ends
+// by the signal; a large program keeps the write long enough to be caught.
+TEST_F(PackCliTest, AnInterruptedWriteLeavesNoTemporaryFile) {
+  std::vector<std::uint8_t> program(96u << 20);
+  WriteShippedPackage(program.data() + 4096);
+  const fs::path input = folder.Write("big-program", program);
+  program.clear();
+  program.shrink_to_fit();
+  folder.Write("package.json", "{}");
+  const fs::path output = folder / "out.exe";
+  auto leftovers = [&] {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+      n += entry.path().filename().string().rfind("out.exe.", 0) == 0;
+    return n;
+  };
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::execl(TARVO_PACK_EXE, TARVO_PACK_EXE, "write", input.c_str(),
+              (folder / "package.json").c_str(), output.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    bool caught = false;
+    int status = 0;
+    for (int i = 0; i < 20000 && !caught; ++i) {
+      if (leftovers() > 0) {
+        ::kill(pid, sig);
+        caught = true;
+      } else if (::waitpid(pid, &status, WNOHANG) == pid) {
+        break;  // finished before it could be caught
+      } else {
+        ::usleep(100);
+      }
+    }
+    if (!caught) GTEST_SKIP() << "the write ended before the signal could be sent";
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_FALSE(fs::exists(output));
   }
 }
 

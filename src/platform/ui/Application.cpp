@@ -30,16 +30,8 @@ Application::Application(Backend& backend)
 }
 
 Application::~Application() {
-  // Workers still running wait for their termination handlers, which run here;
-  // timers no longer tick.
   try {
-    while (DispatchPosted()) {
-    }
-    while (WorkerThread::ReapFinished() > 0) {
-      if (!DispatchPosted()) queue_.Wait(-1);
-    }
-    while (DispatchPosted()) {
-    }
+    WaitForWorkers();
   } catch (const FatalUiError&) {
     // The front-end has recorded it; the forms still go away in order.
   }
@@ -52,6 +44,27 @@ Application::~Application() {
   while (!forms_.empty()) forms_.pop_back();
   SetMessageBoxHandler(nullptr);
   g_current.store(nullptr);
+}
+
+void Application::WaitForWorkers() {
+  std::exception_ptr fatal;
+  for (;;) {
+    try {
+      while (DispatchPosted()) {
+      }
+      while (WorkerThread::ReapFinished() > 0) {
+        EndSignalHold::CarryOutWhenFree();
+        if (!DispatchPosted()) queue_.Wait(-1);
+      }
+      EndSignalHold::CarryOutWhenFree();
+      while (DispatchPosted()) {
+      }
+      break;
+    } catch (const FatalUiError&) {
+      if (!fatal) fatal = std::current_exception();
+    }
+  }
+  if (fatal) std::rethrow_exception(fatal);
 }
 
 Application* Application::Current() {
@@ -95,6 +108,7 @@ bool Application::DispatchPending() {
 
 void Application::HandleMessage() {
   WorkerThread::ReapFinished();
+  EndSignalHold::CarryOutWhenFree();
   if (DispatchPending()) return;
   backend_.Paint();
   if (backend_.OfferInput(*this, WorkerThread::LiveCount() > 0)) return;
@@ -108,6 +122,7 @@ void Application::DiscardPendingInput() {
 
 void Application::ProcessMessages() {
   WorkerThread::ReapFinished();
+  EndSignalHold::CarryOutWhenFree();
   while (DispatchPending()) {
   }
   backend_.Paint();

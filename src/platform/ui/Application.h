@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/EndSignalHold.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Object.h"
 
@@ -29,8 +30,10 @@ class Application : public Object {
   // The creating thread becomes the main thread. Only one application exists
   // at a time.
   explicit Application(Backend& backend);
-  // Lets running worker threads finish (their termination handlers still run
-  // here), then destroys the forms: each one's destroy event first.
+  // Waits for running worker threads (WaitForWorkers), then destroys the
+  // forms: each one's destroy event first. A SIGINT or SIGTERM that arrives
+  // while a worker executes ends the program only once none does
+  // (EndSignalHold).
   ~Application() override;
 
   static Application* Current();
@@ -53,6 +56,12 @@ class Application : public Object {
   // Asks the loop to end; it ends the next time it looks.
   void Terminate();
   bool Terminated() const { return terminated_.load(); }
+  // Returns once every worker thread has ended, its termination handler
+  // included; posted messages keep running meanwhile, timers no longer tick.
+  // A worker may be writing firmware: nothing it uses may go away before it
+  // has ended, so a front-end's fatal error in a handler does not stop the
+  // waiting; the first one is thrown again once no worker is left.
+  void WaitForWorkers();
   // Runs everything pending (posted messages, due timers, repainting, user
   // input) and returns.
   void ProcessMessages();
@@ -105,6 +114,8 @@ class Application : public Object {
   Form* mainForm_ = nullptr;
   std::vector<Timer*> timers_;
   std::atomic<bool> terminated_{false};
+  // SIGINT and SIGTERM wait for a firmware write under way.
+  EndSignalHold endSignals_;
 };
 
 // Thrown by a front-end when the run cannot go on (a script met a dialog it
