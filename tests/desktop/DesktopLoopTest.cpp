@@ -56,6 +56,39 @@ void After(double seconds, std::function<void()> fn) {
   Fl::add_timeout(seconds, RunTimeout, call);
 }
 
+// Arms fn through the application's queue: the loop takes it at the start of
+// a round, so what fn arms falls due only after the loop has painted and
+// dispatched once more. A timeout added from inside a late one would be due at
+// once, in the same wait, before the loop had seen what came before.
+void NextRound(std::function<void()> fn) {
+  Application::Current()->Queue().Post(std::move(fn));
+}
+
+// Runs the steps from the event loop one after the other, each a while after
+// the loop has gone round once more since the step before: on a loaded
+// machine timeouts set for fixed times could fall due in one wait and run
+// back to back, before the loop has handled what the first one caused.
+void InTurn(std::vector<std::function<void()>> steps, double gap = 0.05) {
+  if (steps.empty()) return;
+  std::function<void()> first = std::move(steps.front());
+  steps.erase(steps.begin());
+  After(gap, [first = std::move(first), rest = std::move(steps), gap]() mutable {
+    first();
+    NextRound([rest = std::move(rest), gap]() mutable { InTurn(std::move(rest), gap); });
+  });
+}
+
+// Calls fn with the message window once the dialog is on the screen.
+void WhenMessageShown(FltkBackend& backend, std::function<void(MessageWindow&)> fn) {
+  After(0.02, [&backend, fn = std::move(fn)]() mutable {
+    if (MessageWindow* shown = backend.ShownMessageWindow())
+      fn(*shown);
+    else
+      NextRound(
+          [&backend, fn = std::move(fn)]() mutable { WhenMessageShown(backend, std::move(fn)); });
+  });
+}
+
 void CancelTimeouts() {
   for (std::function<void()>* call : PendingTimeouts()) {
     Fl::remove_timeout(RunTimeout, call);
@@ -79,8 +112,10 @@ class DesktopLoop : public ::testing::Test {
     app_ = std::make_unique<Application>(*backend_);
   }
   void TearDown() override {
-    CancelTimeouts();
+    // The application takes what is left in its queue as it goes, which may
+    // arm further timeouts: they are dropped after it.
     app_.reset();
+    CancelTimeouts();
     backend_.reset();
   }
   FormWindow& WindowOf(const Form& f) {
@@ -136,9 +171,8 @@ TEST_F(DesktopLoop, InputReachesTheModelThroughTheMessageLoop) {
   auto* form = app_->CreateForm<SampleForm>();
   form->list().AddItem("first");
   form->list().AddItem("second");
-  After(0.05, [&] { WindowOf(*form).ButtonOf("custom")->do_callback(); });
-  After(0.10, [&] { WindowOf(*form).ListOf("list")->Pick(1); });
-  After(0.15, [&] { app_->Terminate(); });
+  InTurn({[&] { WindowOf(*form).ButtonOf("custom")->do_callback(); },
+          [&] { WindowOf(*form).ListOf("list")->Pick(1); }, [&] { app_->Terminate(); }});
   app_->Run();
   EXPECT_EQ(form->calls,
             (std::vector<std::string>{"shown(Sample)", "customClick(custom)", "listChange(list)"}));
@@ -246,11 +280,7 @@ class DesktopMessageDialog : public DesktopLoop,
 
 TEST_P(DesktopMessageDialog, AnswersWithTheButtonPressed) {
   const DialogCase& c = GetParam();
-  After(0.05, [&] {
-    MessageWindow* shown = backend_->ShownMessageWindow();
-    ASSERT_NE(shown, nullptr);
-    c.user(*shown);
-  });
+  WhenMessageShown(*backend_, [&](MessageWindow& shown) { c.user(shown); });
   ModalResult r = MessageDlg("Do you wish to continue ?", MsgDlgType::kWarning,
                              {MsgDlgButton::kYes, MsgDlgButton::kNo});
   EXPECT_EQ(r, c.result);
@@ -269,15 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopLoop, MessageDialogShowsKindCaptionAndButtons) {
-  After(0.05, [&] {
-    MessageWindow* shown = backend_->ShownMessageWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_STREQ(shown->label(), "Error");
-    ASSERT_EQ(shown->ButtonCount(), 1);
-    EXPECT_EQ(shown->Button(0)->Caption().text, "OK");
-    EXPECT_TRUE(shown->Button(0)->IsDefault());
-    EXPECT_EQ(shown->Text()->Lines(), (std::vector<std::string>{"No F/W in executable !"}));
-    shown->Button(0)->do_callback();
+  WhenMessageShown(*backend_, [&](MessageWindow& shown) {
+    EXPECT_STREQ(shown.label(), "Error");
+    ASSERT_EQ(shown.ButtonCount(), 1);
+    EXPECT_EQ(shown.Button(0)->Caption().text, "OK");
+    EXPECT_TRUE(shown.Button(0)->IsDefault());
+    EXPECT_EQ(shown.Text()->Lines(), (std::vector<std::string>{"No F/W in executable !"}));
+    shown.Button(0)->do_callback();
   });
   EXPECT_EQ(MessageDlg("No F/W in executable !", MsgDlgType::kError, {MsgDlgButton::kOk}),
             ModalResult::kOk);
@@ -285,24 +313,24 @@ TEST_F(DesktopLoop, MessageDialogShowsKindCaptionAndButtons) {
 
 TEST_F(DesktopLoop, MainWindowIgnoresCloseWithoutItsCloseEntry) {
   auto* form = app_->CreateForm<SampleForm>();
-  After(0.05, [&] {
-    EXPECT_TRUE(test::OffersCloseBox(WindowOf(*form)));
-    WindowMenu* menu = form->GetSystemMenu(false);
-    menu->RemoveByPosition(5);
-    menu->RemoveByPosition(5);
-  });
-  After(0.10, [&] {
-    EXPECT_FALSE(test::OffersCloseBox(WindowOf(*form)));
-    WindowOf(*form).do_callback();
-  });
-  After(0.15, [&] {
-    EXPECT_FALSE(app_->Terminated()) << "the close request was ignored";
-    form->GetSystemMenu(true);
-  });
-  After(0.20, [&] {
-    EXPECT_TRUE(test::OffersCloseBox(WindowOf(*form)));
-    WindowOf(*form).do_callback();
-  });
+  InTurn({[&] {
+            EXPECT_TRUE(test::OffersCloseBox(WindowOf(*form)));
+            WindowMenu* menu = form->GetSystemMenu(false);
+            menu->RemoveByPosition(5);
+            menu->RemoveByPosition(5);
+          },
+          [&] {
+            EXPECT_FALSE(test::OffersCloseBox(WindowOf(*form)));
+            WindowOf(*form).do_callback();
+          },
+          [&] {
+            EXPECT_FALSE(app_->Terminated()) << "the close request was ignored";
+            form->GetSystemMenu(true);
+          },
+          [&] {
+            EXPECT_TRUE(test::OffersCloseBox(WindowOf(*form)));
+            WindowOf(*form).do_callback();
+          }});
   After(5.0, [&] {
     ADD_FAILURE() << "still running";
     app_->Terminate();
