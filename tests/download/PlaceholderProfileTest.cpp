@@ -11,32 +11,10 @@
 #include "platform/DeviceIo.h"
 #include "sim/SimImage.h"
 #include "tests/download/SimulatedDrive.h"
+#include "tests/support/ForwardingBackend.h"
 
 namespace tarvo {
 namespace {
-
-// Passes every call to the simulated machine and says the drives are real.
-class RealBackend final : public platform::DeviceBackend {
- public:
-  explicit RealBackend(platform::DeviceBackend& machine) : machine_(machine) {}
-  std::uint32_t GetLogicalDriveStrings(std::uint32_t n, char* buffer) override {
-    return machine_.GetLogicalDriveStrings(n, buffer);
-  }
-  std::uint32_t GetDriveType(const char* root) override { return machine_.GetDriveType(root); }
-  platform::DeviceHandle OpenDriveDevice(const char* root, std::uint32_t* error) override {
-    return machine_.OpenDriveDevice(root, error);
-  }
-  void CloseDevice(platform::DeviceHandle handle) override { machine_.CloseDevice(handle); }
-  bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override {
-    return machine_.ScsiPassThrough(handle, request);
-  }
-  bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override {
-    return machine_.GetScsiAddress(handle, address);
-  }
-
- private:
-  platform::DeviceBackend& machine_;
-};
 
 struct Case {
   const char* name;
@@ -53,7 +31,7 @@ TEST_P(PlaceholderProfileTest, KeepsTheDownloadFromARealDriveThatNeedsAProfile) 
   if (!kProfileBlobIsPlaceholder) GTEST_SKIP() << "built with the drive maker's profile data";
   const Case& c = GetParam();
   Open(DriveWithChip(c.chip));
-  RealBackend real(*bus_);
+  test::RealLookingBackend real(*bus_);
   if (c.real) platform::SetDeviceBackend(&real);
   const auto image = sim::MakeSimImage("3.00", 65536, 5);
   EXPECT_EQ(device_->DownloadVerified(image.data(), 65536, false), c.result);

@@ -16,6 +16,7 @@
 #include "package/ShippedPackage.h"
 #include "platform/DeviceIo.h"
 #include "tests/scenarios/ScenarioSupport.h"
+#include "tests/support/ForwardingBackend.h"
 
 namespace tarvo::test {
 namespace {
@@ -719,30 +720,6 @@ const Scenario kLanguages[] = {
          }},
 };
 
-// A real drive backend as the program sees one: the simulated machine behind
-// it, but not saying so.
-class RealLookingBackend final : public platform::DeviceBackend {
- public:
-  explicit RealLookingBackend(platform::DeviceBackend& machine) : machine_(machine) {}
-  std::uint32_t GetLogicalDriveStrings(std::uint32_t n, char* buffer) override {
-    return machine_.GetLogicalDriveStrings(n, buffer);
-  }
-  std::uint32_t GetDriveType(const char* root) override { return machine_.GetDriveType(root); }
-  platform::DeviceHandle OpenDriveDevice(const char* root, std::uint32_t* error) override {
-    return machine_.OpenDriveDevice(root, error);
-  }
-  void CloseDevice(platform::DeviceHandle handle) override { machine_.CloseDevice(handle); }
-  bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override {
-    return machine_.ScsiPassThrough(handle, request);
-  }
-  bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override {
-    return machine_.GetScsiAddress(handle, address);
-  }
-
- private:
-  platform::DeviceBackend& machine_;
-};
-
 std::string RuleImage(const std::string& file, const std::string& newFw) {
   return R"([{"file": ")" + file + R"(", "new_fw": ")" + newFw +
          R"(", "rules": [{"low": "B100", "high": "B1ZZ", "vendor": "ORVA    ",)"
@@ -856,7 +833,7 @@ const Scenario kSafety[] = {
            EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
          },
      .interpose = [](platform::DeviceBackend& machine) -> std::unique_ptr<platform::DeviceBackend> {
-       return std::make_unique<RealLookingBackend>(machine);
+       return std::make_unique<test::RealLookingBackend>(machine);
      }},
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/DeviceIo.h"
 #include "tests/scenarios/ScenarioSupport.h"
+#include "tests/support/ForwardingBackend.h"
 
 namespace tarvo::test {
 namespace {
@@ -34,28 +35,7 @@ std::size_t FirstText(const Transcript& t, const std::string& text, std::size_t 
 }
 
 // Passes everything through to the machine, after a hook has had its say.
-class Between : public platform::DeviceBackend {
- public:
-  explicit Between(platform::DeviceBackend& machine) : machine_(machine) {}
-  std::uint32_t GetLogicalDriveStrings(std::uint32_t n, char* buffer) override {
-    return machine_.GetLogicalDriveStrings(n, buffer);
-  }
-  std::uint32_t GetDriveType(const char* root) override { return machine_.GetDriveType(root); }
-  platform::DeviceHandle OpenDriveDevice(const char* root, std::uint32_t* error) override {
-    return machine_.OpenDriveDevice(root, error);
-  }
-  void CloseDevice(platform::DeviceHandle handle) override { machine_.CloseDevice(handle); }
-  bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override {
-    return machine_.ScsiPassThrough(handle, request);
-  }
-  bool GetScsiAddress(platform::DeviceHandle handle, platform::ScsiAddress* address) override {
-    return machine_.GetScsiAddress(handle, address);
-  }
-  bool Simulated() const override { return machine_.Simulated(); }
-
- protected:
-  platform::DeviceBackend& machine_;
-};
+using Between = test::ForwardingBackend;
 
 // Drives that another program holds open exclusively once they are open: a
 // second open of the same drive is refused with a sharing violation.
