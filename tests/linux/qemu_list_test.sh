@@ -12,16 +12,9 @@ set -uo pipefail
 TARVO="$1"
 PACK="$2"
 HARNESS="$3"
-SKIP=77
-
-if [ ! -f "$HARNESS" ]; then
-  echo "skipped: no QEMU harness at $HARNESS"
-  exit $SKIP
-fi
-if [ "$(id -u)" != 0 ] && ! command -v qemu-system-x86_64 >/dev/null; then
-  echo "skipped: QEMU is not installed and cannot be installed without root"
-  exit $SKIP
-fi
+# shellcheck source=qemu_guest.sh
+. "$(dirname "$0")/qemu_guest.sh"
+qemu_guest_check_harness "$HARNESS"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -46,25 +39,7 @@ su -s /bin/sh nobody -c '/opt/add/tarvo --list --json'
 echo "status $?"
 GUEST
 
-bash "$HARNESS" --config ide --media both --add "$work/tarvo" --cmd-file "$work/cmd.sh" \
-  --transcript "$work/transcript" --log "$work/console" --quiet --timeout 600
-rc=$?
-if [ $rc = 124 ] || [ $rc = 125 ]; then
-  echo "skipped: the QEMU harness could not run (status $rc)"
-  tail -n 20 "$work/console" 2>/dev/null
-  exit $SKIP
-fi
-tr -d '\r' <"$work/transcript" >"$work/out"
-cat "$work/out"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-section() { # the lines between "== NAME" and the next "=="
-  awk -v name="== $1" '$0 == name {on = 1; next} /^== / {on = 0} on' "$work/out"
-}
+qemu_guest_run "$HARNESS" "$work/cmd.sh" --config ide --media both --add "$work/tarvo"
 
 root="$(section root)"
 grep -qx 'status 0' <<<"$root" || fail "root status"
@@ -96,8 +71,4 @@ grep -q '"access_denied": "opening a drive for commands needs root or CAP_SYS_RA
   fail "user: the missing right is not named"
 grep -q '^tarvo: access denied: ' <<<"$user" || fail "user: no message on standard error"
 
-if [ $failures -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+qemu_guest_finish

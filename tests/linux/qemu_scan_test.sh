@@ -11,16 +11,9 @@
 set -uo pipefail
 SIM="$1"
 HARNESS="$2"
-SKIP=77
-
-if [ ! -f "$HARNESS" ]; then
-  echo "skipped: no QEMU harness at $HARNESS"
-  exit $SKIP
-fi
-if [ "$(id -u)" != 0 ] && ! command -v qemu-system-x86_64 >/dev/null; then
-  echo "skipped: QEMU is not installed and cannot be installed without root"
-  exit $SKIP
-fi
+# shellcheck source=qemu_guest.sh
+. "$(dirname "$0")/qemu_guest.sh"
+qemu_guest_check_harness "$HARNESS"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -37,25 +30,7 @@ su -s /bin/sh nobody -c '/opt/add/tarvo-sim scan --system-drives'
 echo "status $?"
 GUEST
 
-bash "$HARNESS" --config all --media both --add "$SIM" --cmd-file "$work/cmd.sh" \
-  --transcript "$work/transcript" --log "$work/console" --quiet --timeout 600
-rc=$?
-if [ $rc = 124 ] || [ $rc = 125 ]; then
-  echo "skipped: the QEMU harness could not run (status $rc)"
-  tail -n 20 "$work/console" 2>/dev/null
-  exit $SKIP
-fi
-tr -d '\r' <"$work/transcript" >"$work/out"
-cat "$work/out"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-section() { # the lines between "== NAME" and the next "=="
-  awk -v name="== $1" '$0 == name {on = 1; next} /^== / {on = 0} on' "$work/out"
-}
+qemu_guest_run "$HARNESS" "$work/cmd.sh" --config all --media both --add "$SIM"
 
 root="$(section root)"
 # Ordered by address; the sr numbers depend on the kernel's probing order.
@@ -90,8 +65,4 @@ for who in user "user with device access"; do
   grep -q '^Access denied' <<<"$s" || fail "$who: no access-denied hint"
 done
 
-if [ $failures -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+qemu_guest_finish

@@ -1,0 +1,51 @@
+# Shared by the QEMU tests (sourced): skips when the harness cannot run here,
+# runs a command file in a guest, and gives the checks their helpers.
+#
+#   qemu_guest_check_harness HARNESS
+#   qemu_guest_run HARNESS CMD_FILE [harness options...]   # output in $work/out
+#   fail MESSAGE; section NAME; qemu_guest_finish
+# The caller sets $work (a scratch folder) before running.
+SKIP=77
+
+qemu_guest_check_harness() {
+  if [ ! -f "$1" ]; then
+    echo "skipped: no QEMU harness at $1"
+    exit $SKIP
+  fi
+  if [ "$(id -u)" != 0 ] && ! command -v qemu-system-x86_64 >/dev/null; then
+    echo "skipped: QEMU is not installed and cannot be installed without root"
+    exit $SKIP
+  fi
+}
+
+qemu_guest_run() {
+  local harness="$1" cmd="$2"
+  shift 2
+  bash "$harness" "$@" --cmd-file "$cmd" --transcript "$work/transcript" --log "$work/console" \
+    --quiet --timeout 600
+  local rc=$?
+  if [ $rc = 124 ] || [ $rc = 125 ]; then
+    echo "skipped: the QEMU harness could not run (status $rc)"
+    tail -n 20 "$work/console" 2>/dev/null
+    exit $SKIP
+  fi
+  tr -d '\r' <"$work/transcript" >"$work/out"
+  cat "$work/out"
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+section() { # the lines between "== NAME" and the next "=="
+  awk -v name="== $1" '$0 == name {on = 1; next} /^== / {on = 0} on' "$work/out"
+}
+
+qemu_guest_finish() {
+  if [ $failures -gt 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
