@@ -53,11 +53,25 @@ ReplacingOutput::~ReplacingOutput() {
 
 bool ReplacingOutput::PlaceNow() {
   if (file_ == nullptr) return false;
+#if defined(_WIN32)
+  // Windows renames no file that is open: the file is closed, renamed and
+  // opened again at its place to go on writing.
+  if (std::fclose(file_) != 0) {
+    file_ = nullptr;
+    return false;
+  }
+  file_ = nullptr;
+#endif
   std::error_code ec;
   std::filesystem::rename(temporary_, path_, ec);
   if (ec) return false;
   temporary_.clear();
+#if defined(_WIN32)
+  file_ = std::fopen(path_.c_str(), "ab");
+  return file_ != nullptr;
+#else
   return true;
+#endif
 }
 
 bool ReplacingOutput::Commit() {
