@@ -6,6 +6,7 @@
 #include "CommandLog.h"
 #include "SimulatedMachine.h"
 #include "platform/Clock.h"
+#include "tests/support/ForwardingBackend.h"
 
 namespace tarvo {
 namespace {
@@ -135,29 +136,14 @@ TEST_F(AspiPendingTest, RequestCompletesLaterAndTheNextCommandIsNotDisturbed) {
 }
 
 // The request records each transport fills.
-class RecordingBackend final : public platform::DeviceBackend {
+class RecordingBackend final : public test::ForwardingBackend {
  public:
-  explicit RecordingBackend(platform::DeviceBackend& inner) : inner_(inner) {}
-  std::uint32_t GetLogicalDriveStrings(std::uint32_t n, char* b) override {
-    return inner_.GetLogicalDriveStrings(n, b);
-  }
-  std::uint32_t GetDriveType(const char* r) override { return inner_.GetDriveType(r); }
-  platform::DeviceHandle OpenDriveDevice(const char* r, std::uint32_t* e) override {
-    return inner_.OpenDriveDevice(r, e);
-  }
-  void CloseDevice(platform::DeviceHandle h) override { inner_.CloseDevice(h); }
+  using ForwardingBackend::ForwardingBackend;
   bool ScsiPassThrough(platform::DeviceHandle h, platform::SptdRequest* r) override {
     sent = *r;
-    return inner_.ScsiPassThrough(h, r);
+    return machine_.ScsiPassThrough(h, r);
   }
-  bool GetScsiAddress(platform::DeviceHandle h, platform::ScsiAddress* a) override {
-    return inner_.GetScsiAddress(h, a);
-  }
-  bool Simulated() const override { return inner_.Simulated(); }
   platform::SptdRequest sent{};
-
- private:
-  platform::DeviceBackend& inner_;
 };
 
 struct BufferCase {
