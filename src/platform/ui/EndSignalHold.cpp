@@ -39,31 +39,31 @@ void OnEndSignal(int sig) {
   std::signal(sig, OnEndSignal);  // some systems reset the handler on delivery
 }
 
+// The plain handler the signal has now, read without changing it for good;
+// SIG_ERR when it cannot be read or is an SA_SIGINFO one (never ours, never
+// the default).
+SignalHandler CurrentHandler(int sig) {
+#if defined(_WIN32)
+  const SignalHandler current = std::signal(sig, SIG_DFL);
+  if (current != SIG_ERR) std::signal(sig, current);
+  return current;
+#else
+  struct sigaction current {};
+  if (::sigaction(sig, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0)
+    return SIG_ERR;
+  return current.sa_handler;
+#endif
+}
+
 // True when the signal has its default action: ignored or handled by
 // someone else (the terminal front-end), it stays theirs.
 bool Unclaimed(int sig) {
-#if defined(_WIN32)
-  const SignalHandler previous = std::signal(sig, SIG_DFL);
-  if (previous != SIG_ERR) std::signal(sig, previous);
-  return previous == SIG_DFL;
-#else
-  struct sigaction current {};
-  return ::sigaction(sig, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-         current.sa_handler == SIG_DFL;
-#endif
+  return CurrentHandler(sig) == SIG_DFL;
 }
 
 // A front-end may have taken the signal since.
 bool StillOurs(int sig) {
-#if defined(_WIN32)
-  const SignalHandler current = std::signal(sig, SIG_DFL);
-  if (current != SIG_ERR) std::signal(sig, current);
-  return current == OnEndSignal;
-#else
-  struct sigaction current {};
-  return ::sigaction(sig, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-         current.sa_handler == OnEndSignal;
-#endif
+  return CurrentHandler(sig) == OnEndSignal;
 }
 
 }  // namespace
