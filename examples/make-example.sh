@@ -2,7 +2,7 @@
 # Prepares the example package in a folder of your choice: copies
 # package.json there and writes the stand-in firmware image fw1.bin it names
 # (524,288 bytes, always the same bytes). Then pack it with, for example:
-#   tarvo-pack write build/src/main/tarvo OUTDIR/package.json OUTDIR/tarvo
+#   tarvo-pack write build/src/program/tarvo OUTDIR/package.json OUTDIR/tarvo
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 OUTDIR" >&2

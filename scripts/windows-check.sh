@@ -152,19 +152,19 @@ for scenario in "$root"/tests/scenarios/demo "$root"/tests/win32/scenarios/*/; d
 done
 
 echo "== the manifest of tarvo.exe"
-wine_run "$cross/tests/win32/win32_manifest_check.exe" "$cross/src/main/tarvo.exe" \
+wine_run "$cross/tests/win32/win32_manifest_check.exe" "$cross/src/program/tarvo.exe" \
   >"$out/manifest.txt" 2>&1
 rc=$?
 tr -d '\r' <"$out/manifest.txt" | grep -E ': (yes|MISSING)$' | sed 's/^/  /'
 [ $rc -eq 0 ] || { cat "$out/manifest.txt"; failed "the manifest of tarvo.exe"; }
 
 echo "== the command line of tarvo.exe"
-wine_run "$cross/src/main/tarvo.exe" --version >"$out/tarvo-version.txt" 2>&1
+wine_run "$cross/src/program/tarvo.exe" --version >"$out/tarvo-version.txt" 2>&1
 rc=$?
 tr -d '\r' <"$out/tarvo-version.txt" | sed 's/^/  /'
 [ $rc -eq 0 ] && grep -q '^tarvo [0-9]' <(tr -d '\r' <"$out/tarvo-version.txt") ||
   failed "tarvo.exe --version"
-wine_run "$cross/src/main/tarvo.exe" --frobnicate >"$out/tarvo-usage.txt" 2>&1
+wine_run "$cross/src/program/tarvo.exe" --frobnicate >"$out/tarvo-usage.txt" 2>&1
 rc=$?
 [ $rc -eq 2 ] && grep -q '^usage: tarvo' <(tr -d '\r' <"$out/tarvo-usage.txt") ||
   failed "tarvo.exe with an unknown option ended with $rc"
@@ -172,7 +172,7 @@ rc=$?
 echo "== tarvo.exe and the Windows front-end"
 start="$cross/tests/win32/win32_program_start.exe"
 # As built, tarvo.exe carries no firmware: it says so and ends with status 3.
-wine_run "$start" --exit-code 3 "$cross/src/main/tarvo.exe" >"$out/tarvo-unpacked.txt" 2>&1
+wine_run "$start" --exit-code 3 "$cross/src/program/tarvo.exe" >"$out/tarvo-unpacked.txt" 2>&1
 rc=$?
 tr -d '\r' <"$out/tarvo-unpacked.txt" | sed 's/^/  /'
 if [ $rc -ne 0 ] || ! grep -q "No F/W in executable !" <(tr -d '\r' <"$out/tarvo-unpacked.txt"); then
@@ -180,7 +180,7 @@ if [ $rc -ne 0 ] || ! grep -q "No F/W in executable !" <(tr -d '\r' <"$out/tarvo
 fi
 # Packed with the demo package, it finds no drive it may update: the
 # no-matched-drive error and status 4 (or its window, on a machine with drives).
-(cd "$out/demo/windows" && wine_run "$wpack" write "$cross/src/main/tarvo.exe" package.json \
+(cd "$out/demo/windows" && wine_run "$wpack" write "$cross/src/program/tarvo.exe" package.json \
   tarvo.exe >/dev/null) || failed "tarvo-pack.exe write tarvo.exe"
 wine_run "$start" --exit-code 4 "$out/demo/windows/tarvo.exe" >"$out/tarvo-start.txt" 2>&1
 rc=$?
@@ -207,7 +207,7 @@ done
 if command -v i686-w64-mingw32-g++-posix >/dev/null; then
   echo "== 32-bit request records"
   if i686-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only \
-    -I"$root/src" -I"$root/sim" "$root/src/platform/win32/Win32DeviceBackend.cpp" \
+    -I"$root/src" -I"$root/sim" "$root/src/platform/windows/Win32DeviceBackend.cpp" \
     "$root/src/device/AtapiDeviceTransport.cpp" "$root/sim/aspi/WnAspi32.cpp"; then
     echo "  compiled for i686"
   else

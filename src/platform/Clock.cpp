@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 #if defined(_WIN32)
-#include "platform/win32/PerformanceCounter.h"
+#include "platform/windows/PerformanceCounter.h"
 #endif
 
 namespace tarvo::platform {
@@ -54,7 +54,9 @@ std::int64_t NowNs() {
   return RealNowNs();
 }
 
-void SleepMs(std::uint32_t ms) { SleepNs(static_cast<std::int64_t>(ms) * 1000000); }
+void SleepMs(std::uint32_t ms) {
+  SleepNs(static_cast<std::int64_t>(ms) * 1000000);
+}
 
 void SleepNs(std::int64_t ns) {
   if (VirtualScheduler* s = VirtualScheduler::Current()) {
@@ -64,8 +66,12 @@ void SleepNs(std::int64_t ns) {
   RealSleepNs(ns);
 }
 
-bool IsVirtualTime() { return VirtualScheduler::Current() != nullptr; }
+bool IsVirtualTime() {
+  return VirtualScheduler::Current() != nullptr;
+}
 
-void SetCounterAvailable(bool available) { g_counterAvailable.store(available); }
+void SetCounterAvailable(bool available) {
+  g_counterAvailable.store(available);
+}
 
 }  // namespace tarvo::platform

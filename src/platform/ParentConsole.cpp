@@ -3,7 +3,7 @@
 #if defined(_WIN32)
 #include <cstdio>
 
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 #endif
 
 namespace tarvo::platform {

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "platform/Clock.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::platform {
 

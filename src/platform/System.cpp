@@ -3,7 +3,7 @@
 #include <atomic>
 
 #if defined(_WIN32)
-#include "platform/win32/WindowsVersion.h"
+#include "platform/windows/WindowsVersion.h"
 #endif
 
 namespace tarvo::platform {
@@ -32,9 +32,13 @@ std::uint32_t GetPlatformId() {
 #endif
 }
 
-void SetPlatformIdOverride(std::int64_t id) { g_platformOverride.store(id); }
+void SetPlatformIdOverride(std::int64_t id) {
+  g_platformOverride.store(id);
+}
 
-void SetPowerBackend(PowerBackend* backend) { g_power.store(backend); }
+void SetPowerBackend(PowerBackend* backend) {
+  g_power.store(backend);
+}
 
 PowerBackend& Power() {
   PowerBackend* p = g_power.load();

@@ -4,7 +4,7 @@
 #pragma once
 
 #if defined(_WIN32)
-#include "platform/win32/Win32DeviceBackend.h"
+#include "platform/windows/Win32DeviceBackend.h"
 #else
 #include "platform/linux/LinuxDeviceBackend.h"
 #endif

@@ -1,6 +1,6 @@
 #include "platform/Thread.h"
 
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::platform {
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Font.h"
+#include "toolkit/Font.h"
 
 namespace tarvo {
 
-inline constexpr platform::ui::FontStyle kPlain{};
-inline constexpr platform::ui::FontStyle kBold{.bold = true};
-inline constexpr platform::ui::FontStyle kBoldUnderline{.bold = true, .underline = true};
+inline constexpr toolkit::FontStyle kPlain{};
+inline constexpr toolkit::FontStyle kBold{.bold = true};
+inline constexpr toolkit::FontStyle kBoldUnderline{.bold = true, .underline = true};
 
-inline platform::ui::Font DesignFont(std::string_view name, int height,
-                                     platform::ui::FontStyle style, platform::ui::Color color,
-                                     platform::ui::Pitch pitch = platform::ui::Pitch::kDefault) {
-  platform::ui::Font f;
+inline toolkit::Font DesignFont(std::string_view name, int height, toolkit::FontStyle style,
+                                toolkit::Color color,
+                                toolkit::Pitch pitch = toolkit::Pitch::kDefault) {
+  toolkit::Font f;
   f.name = std::string(name);
   f.height = height;
   f.style = style;
@@ -25,8 +25,8 @@ inline platform::ui::Font DesignFont(std::string_view name, int height,
 }
 
 // The default font of every form: "MS Sans Serif", 11 pixels.
-inline platform::ui::Font FormFont() {
-  return DesignFont("MS Sans Serif", 11, kPlain, platform::ui::kWindowText);
+inline toolkit::Font FormFont() {
+  return DesignFont("MS Sans Serif", 11, kPlain, toolkit::kWindowText);
 }
 
 }  // namespace tarvo

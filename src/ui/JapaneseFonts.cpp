@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ui/Control.h"
+#include "toolkit/Control.h"
 
 namespace tarvo {
 
@@ -53,8 +53,8 @@ const FontChange& JapaneseFontChange(Window window, std::string_view control) {
   throw std::out_of_range("no Japanese font change for " + std::string(control));
 }
 
-void ApplyFontChange(platform::ui::Control& control, const FontChange& change) {
-  platform::ui::Font f = control.GetFont();
+void ApplyFontChange(toolkit::Control& control, const FontChange& change) {
+  toolkit::Font f = control.GetFont();
   f.name = std::string(kJapaneseFontName);
   f.charset = kJapaneseCharset;
   if (change.clearStyle) f.style = {};

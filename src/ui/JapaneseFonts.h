@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 class Control;
 }
 
@@ -27,6 +27,6 @@ std::span<const FontChange> JapaneseFontChanges(Window window);
 // The change for one control; throws std::out_of_range when it has none.
 const FontChange& JapaneseFontChange(Window window, std::string_view control);
 // "MS Gothic", character set 128, and the change's style and size.
-void ApplyFontChange(platform::ui::Control& control, const FontChange& change);
+void ApplyFontChange(toolkit::Control& control, const FontChange& change);
 
 }  // namespace tarvo

@@ -1,14 +1,14 @@
 #include "ui/MainWindowTexts.h"
 
-#include "platform/ui/Control.h"
-#include "platform/ui/Form.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
 #include "ui/Catalogue.h"
 #include "ui/JapaneseFonts.h"
 
 namespace tarvo {
 
-void LocalizeMainWindow(platform::ui::Form& window, int language) {
-  using platform::ui::Control;
+void LocalizeMainWindow(toolkit::Form& window, int language) {
+  using toolkit::Control;
   if (LanguageOf(language) == Language::kJapanese)
     for (const FontChange& c : JapaneseFontChanges(Window::kMain))
       ApplyFontChange(window.Get<Control>(c.control), c);

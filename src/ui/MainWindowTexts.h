@@ -4,12 +4,12 @@
 // cmdClose. Nothing else of the window changes with the language.
 #pragma once
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 class Form;
 }
 
 namespace tarvo {
 
-void LocalizeMainWindow(platform::ui::Form& window, int language);
+void LocalizeMainWindow(toolkit::Form& window, int language);
 
 }  // namespace tarvo

@@ -7,13 +7,13 @@ namespace tarvo {
 // Generated at build time from assets/pictures.
 std::string_view PictureXpm(std::string_view name);
 
-platform::ui::Picture WarningPicture() {
+toolkit::Picture WarningPicture() {
   return {"warning", PictureXpm("warning")};
 }
-platform::ui::Picture InformationPicture() {
+toolkit::Picture InformationPicture() {
   return {"information", PictureXpm("information")};
 }
-platform::ui::Picture UpdateGlyph() {
+toolkit::Picture UpdateGlyph() {
   return {"update", PictureXpm("update")};
 }
 

@@ -1,10 +1,10 @@
 // The restart warning dialog's form resource (TReboot).
 #pragma once
 
-#include "platform/ui/FormResource.h"
+#include "toolkit/FormResource.h"
 
 namespace tarvo {
 
-const platform::ui::FormResource& RebootLayout();
+const toolkit::FormResource& RebootLayout();
 
 }  // namespace tarvo

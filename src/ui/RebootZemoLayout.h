@@ -2,10 +2,10 @@
 // visual style 1 (TRebootZEMO).
 #pragma once
 
-#include "platform/ui/FormResource.h"
+#include "toolkit/FormResource.h"
 
 namespace tarvo {
 
-const platform::ui::FormResource& RebootZemoLayout();
+const toolkit::FormResource& RebootZemoLayout();
 
 }  // namespace tarvo

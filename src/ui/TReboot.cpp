@@ -9,7 +9,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 TReboot::TReboot(Object* owner)
     : Form(owner, RebootLayout()),

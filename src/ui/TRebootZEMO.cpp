@@ -9,7 +9,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 TRebootZEMO::TRebootZEMO(Object* owner)
     : Form(owner, RebootZemoLayout()),

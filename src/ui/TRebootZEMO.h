@@ -2,28 +2,28 @@
 // announces the success and offers a single Reboot button.
 #pragma once
 
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
 
 namespace tarvo {
 
-class TRebootZEMO : public platform::ui::Form {
+class TRebootZEMO : public toolkit::Form {
  public:
-  explicit TRebootZEMO(platform::ui::Object* owner);
+  explicit TRebootZEMO(toolkit::Object* owner);
 
   // Caption and texts for a LANGUAGE value; for Japanese the fonts first.
   void Localize(int language);
 
   // A temporary OSInfo restarts the computer; its answer is not used.
-  void cmdRebootZEMONowClick(platform::ui::Object* sender);
+  void cmdRebootZEMONowClick(toolkit::Object* sender);
 
   // The controls, in declared order.
-  platform::ui::Label* Label1;
-  platform::ui::BitBtn* cmdRebootZEMONow;
-  platform::ui::Image* Image1;
-  platform::ui::Label* Label2;
+  toolkit::Label* Label1;
+  toolkit::BitBtn* cmdRebootZEMONow;
+  toolkit::Image* Image1;
+  toolkit::Label* Label2;
 };
 
 }  // namespace tarvo

@@ -8,7 +8,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 TUpdateCfm::TUpdateCfm(Object* owner)
     : Form(owner, UpdateCfmLayout()),

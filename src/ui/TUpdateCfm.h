@@ -5,38 +5,38 @@
 
 #include <cstdint>
 
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/GroupBox.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Form.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
 
 namespace tarvo {
 
-class TUpdateCfm : public platform::ui::Form {
+class TUpdateCfm : public toolkit::Form {
  public:
-  explicit TUpdateCfm(platform::ui::Object* owner);
+  explicit TUpdateCfm(toolkit::Object* owner);
 
   void SetAnswerTarget(std::uint8_t* target) { answerTarget = target; }
   // Texts for a LANGUAGE value; for Japanese the fonts first.
   void Localize(int language);
 
-  void cmdCancelClick(platform::ui::Object* sender);
-  void cmdOKClick(platform::ui::Object* sender);
+  void cmdCancelClick(toolkit::Object* sender);
+  void cmdOKClick(toolkit::Object* sender);
 
   // The controls, in declared order.
-  platform::ui::BitBtn* cmdCancel;
-  platform::ui::BitBtn* cmdOK;
-  platform::ui::Label* Label1;
-  platform::ui::Image* Image1;
-  platform::ui::GroupBox* GroupBox1;
-  platform::ui::Label* Label2;
-  platform::ui::Label* Label3;
-  platform::ui::Label* Label4;
-  platform::ui::Label* Label5;
-  platform::ui::Label* lblOldFW;
-  platform::ui::Label* lblNewFW;
-  platform::ui::Label* Label8;
+  toolkit::BitBtn* cmdCancel;
+  toolkit::BitBtn* cmdOK;
+  toolkit::Label* Label1;
+  toolkit::Image* Image1;
+  toolkit::GroupBox* GroupBox1;
+  toolkit::Label* Label2;
+  toolkit::Label* Label3;
+  toolkit::Label* Label4;
+  toolkit::Label* Label5;
+  toolkit::Label* lblOldFW;
+  toolkit::Label* lblNewFW;
+  toolkit::Label* Label8;
 
  private:
   std::uint8_t* answerTarget = nullptr;

@@ -5,7 +5,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 namespace {
 

@@ -5,10 +5,10 @@
 // the construction replaces.
 #pragma once
 
-#include "platform/ui/FormResource.h"
+#include "toolkit/FormResource.h"
 
 namespace tarvo {
 
-const platform::ui::FormResource& TarvoMainLayout();
+const toolkit::FormResource& TarvoMainLayout();
 
 }  // namespace tarvo

@@ -1,10 +1,10 @@
 // The update confirmation dialog's form resource (TUpdateCfm).
 #pragma once
 
-#include "platform/ui/FormResource.h"
+#include "toolkit/FormResource.h"
 
 namespace tarvo {
 
-const platform::ui::FormResource& UpdateCfmLayout();
+const toolkit::FormResource& UpdateCfmLayout();
 
 }  // namespace tarvo

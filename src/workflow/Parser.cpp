@@ -7,7 +7,7 @@
 
 namespace tarvo {
 
-Parser::Parser(const FlashParams& p, platform::ui::Handler onTerminate) : params(p) {
+Parser::Parser(const FlashParams& p, toolkit::Handler onTerminate) : params(p) {
   SetFreeOnTerminate(true);
   SetOnTerminate(std::move(onTerminate));
   Start();

@@ -4,17 +4,17 @@
 // handler only. It frees itself when it ends.
 #pragma once
 
-#include "platform/ui/Object.h"
-#include "platform/ui/WorkerThread.h"
+#include "toolkit/Object.h"
+#include "toolkit/WorkerThread.h"
 #include "workflow/FlashParams.h"
 
 namespace tarvo {
 
-class Parser final : public platform::ui::WorkerThread {
+class Parser final : public toolkit::WorkerThread {
  public:
   // Copies the parameters, sets the handler and FreeOnTerminate, and only
   // then lets the thread run.
-  Parser(const FlashParams& params, platform::ui::Handler onTerminate);
+  Parser(const FlashParams& params, toolkit::Handler onTerminate);
   ~Parser() override;
 
   // The image size that goes through the drive's vendor download commands.

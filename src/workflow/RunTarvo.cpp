@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Application.h"
+#include "toolkit/Application.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
 
-ExitStatus RunTarvo(platform::ui::Backend& frontEnd) {
-  platform::ui::Application app(frontEnd);
+ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
+  toolkit::Application app(frontEnd);
   // The window outlives the loop: the application destroys its forms last.
   TTarvoMain* window = nullptr;
   std::optional<std::string> error;  // for the exception display
@@ -20,7 +20,7 @@ ExitStatus RunTarvo(platform::ui::Backend& frontEnd) {
     app.Run();
     app.WaitForWorkers();
     return window->RunStatus();
-  } catch (const platform::ui::FatalUiError&) {
+  } catch (const toolkit::FatalUiError&) {
     // The front-end has reported why it cannot go on.
   } catch (const std::exception& e) {
     error = e.what();
@@ -31,7 +31,7 @@ ExitStatus RunTarvo(platform::ui::Backend& frontEnd) {
   // or torn down.
   try {
     app.WaitForWorkers();
-  } catch (const platform::ui::FatalUiError&) {
+  } catch (const toolkit::FatalUiError&) {
   }
   if (error) app.ShowException(*error);
   return ExitStatus::kInternalError;

@@ -8,12 +8,12 @@
 
 namespace tarvo {
 
-namespace platform::ui {
+namespace toolkit {
 class Backend;
 }
 
 // Returns how the run ended, for the program's exit status: kInternalError
 // when the front-end failed or an exception escaped the run.
-ExitStatus RunTarvo(platform::ui::Backend& frontEnd);
+ExitStatus RunTarvo(toolkit::Backend& frontEnd);
 
 }  // namespace tarvo

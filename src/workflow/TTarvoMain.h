@@ -13,13 +13,13 @@
 #include "device/DriveRecord.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
-#include "platform/ui/Bevel.h"
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/Timer.h"
+#include "toolkit/Bevel.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/Timer.h"
 #include "ui/TextId.h"
 #include "workflow/ExitStatus.h"
 
@@ -30,23 +30,23 @@ class AtapiDevice;
 // Element 0 of `devices` is the master device, 1 to 16 the job devices.
 inline constexpr int kDeviceSlots = 17;
 
-class TTarvoMain : public platform::ui::Form {
+class TTarvoMain : public toolkit::Form {
  public:
   // The owner is the application object. Returns normally also after a
   // start-up failure, which only asks the application to terminate.
-  explicit TTarvoMain(platform::ui::Object* owner);
+  explicit TTarvoMain(toolkit::Object* owner);
   ~TTarvoMain() override;
 
   // Event handlers; the program also calls cboDrivesChange and cmdUpdateClick
   // itself, with no sender.
-  void cboDrivesChange(platform::ui::Object* sender);
-  void cmdUpdateClick(platform::ui::Object* sender);
-  void cmdCloseClick(platform::ui::Object* sender);
-  void tmrTimer(platform::ui::Object* sender);
-  void FormShow(platform::ui::Object* sender);
-  void FormDestroy(platform::ui::Object* sender);
+  void cboDrivesChange(toolkit::Object* sender);
+  void cmdUpdateClick(toolkit::Object* sender);
+  void cmdCloseClick(toolkit::Object* sender);
+  void tmrTimer(toolkit::Object* sender);
+  void FormShow(toolkit::Object* sender);
+  void FormDestroy(toolkit::Object* sender);
   // The termination handler of every flash worker, run on the main thread.
-  void ParserTerminate(platform::ui::Object* sender);
+  void ParserTerminate(toolkit::Object* sender);
 
   // Rebuilds the list and detectedDrives, runs the constraint rules and
   // selects the first drive the package may update.
@@ -63,19 +63,19 @@ class TTarvoMain : public platform::ui::Form {
   ExitStatus RunStatus() const { return runStatus; }
 
   // The controls, in declared order.
-  platform::ui::ComboBox* cboDrives;
-  platform::ui::ProgressBar* pbar;
-  platform::ui::Bevel* Bevel1;
-  platform::ui::Label* Label1;
-  platform::ui::Label* lblMsg;
-  platform::ui::Label* lblPercent;
-  platform::ui::Timer* tmr;
-  platform::ui::Label* lblNewFW;
-  platform::ui::Label* lblTo;
-  platform::ui::Label* lblUpdateMsg;
-  platform::ui::BitBtn* cmdUpdate;
-  platform::ui::BitBtn* cmdClose;
-  platform::ui::Label* lblOldFW;
+  toolkit::ComboBox* cboDrives;
+  toolkit::ProgressBar* pbar;
+  toolkit::Bevel* Bevel1;
+  toolkit::Label* Label1;
+  toolkit::Label* lblMsg;
+  toolkit::Label* lblPercent;
+  toolkit::Timer* tmr;
+  toolkit::Label* lblNewFW;
+  toolkit::Label* lblTo;
+  toolkit::Label* lblUpdateMsg;
+  toolkit::BitBtn* cmdUpdate;
+  toolkit::BitBtn* cmdClose;
+  toolkit::Label* lblOldFW;
 
   AtapiDevice* devices[kDeviceSlots];
   std::int32_t jobCount = 0;

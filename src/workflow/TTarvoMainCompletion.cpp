@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "device/AtapiDevice.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/MessageDialog.h"
+#include "toolkit/Application.h"
+#include "toolkit/Color.h"
+#include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
 #include "ui/TReboot.h"
 #include "ui/TRebootZEMO.h"
@@ -17,7 +17,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 namespace {
 constexpr int kReidentifyReadySeconds = 30;

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "device/AtapiDevice.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageDialog.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageDialog.h"
 #include "ui/TUpdateCfm.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 namespace {
 constexpr std::uint8_t kSenseNotReady = 0x02;

@@ -1,14 +1,14 @@
 // The drive list, the selected drive's labels, and closing the window.
 #include "device/AtapiDevice.h"
 #include "package/ConstraintCheck.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Color.h"
+#include "toolkit/Application.h"
+#include "toolkit/Color.h"
 #include "workflow/DriveListLine.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 void TTarvoMain::FillDriveList() {
   AtapiDevice& master = *devices[0];

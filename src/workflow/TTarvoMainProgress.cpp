@@ -1,11 +1,11 @@
 // The progress display: driven by time alone while the workers download.
-#include "platform/ui/Application.h"
+#include "toolkit/Application.h"
 #include "ui/CompositeTexts.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 void TTarvoMain::tmrTimer(Object*) {
   if (pbar->Position() == pbar->Max()) {

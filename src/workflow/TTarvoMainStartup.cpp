@@ -7,8 +7,8 @@
 #include "package/LoadImages.h"
 #include "platform/DeviceIo.h"
 #include "platform/MessageBox.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageDialog.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageDialog.h"
 #include "ui/Catalogue.h"
 #include "ui/CompositeTexts.h"
 #include "ui/MainWindowTexts.h"
@@ -17,7 +17,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 namespace {
 // In English only, whatever the package's language: the package that would

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "device/AtapiDevice.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/MessageDialog.h"
+#include "toolkit/Application.h"
+#include "toolkit/Color.h"
+#include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
 #include "workflow/FlashParams.h"
 #include "workflow/Parser.h"
@@ -15,7 +15,7 @@
 
 namespace tarvo {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/ui/fltk/AcceleratorCaption.h"
+#include "toolkit/desktop/AcceleratorCaption.h"
 
-namespace tarvo::platform::ui::fltk {
+namespace tarvo::toolkit::desktop {
 namespace {
 
 struct Case {
@@ -41,4 +41,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"&\xe3\x82\xa2up", "\xe3\x82\xa2up", 0, 3, 0}));
 
 }  // namespace
-}  // namespace tarvo::platform::ui::fltk
+}  // namespace tarvo::toolkit::desktop

@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/frontend/FrontEnd.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageDialog.h"
-#include "platform/ui/WorkerThread.h"
-#include "platform/ui/fltk/ButtonWidget.h"
-#include "platform/ui/fltk/DropDownWidget.h"
-#include "platform/ui/fltk/FltkBackend.h"
-#include "platform/ui/fltk/FormWindow.h"
-#include "platform/ui/fltk/MessageWindow.h"
-#include "platform/ui/fltk/TextWidget.h"
 #include "tests/desktop/LayoutCheck.h"
 #include "tests/desktop/TitleBarHints.h"
 #include "tests/toolkit/SampleForm.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageDialog.h"
+#include "toolkit/WorkerThread.h"
+#include "toolkit/desktop/ButtonWidget.h"
+#include "toolkit/desktop/DropDownWidget.h"
+#include "toolkit/desktop/FltkBackend.h"
+#include "toolkit/desktop/FormWindow.h"
+#include "toolkit/desktop/MessageWindow.h"
+#include "toolkit/desktop/TextWidget.h"
+#include "toolkit/frontend/FrontEnd.h"
 
-namespace tarvo::platform::ui::fltk {
+namespace tarvo::toolkit::desktop {
 namespace {
 
 using testing::SampleForm;
@@ -123,7 +123,9 @@ class DesktopLoop : public ::testing::Test {
     EXPECT_NE(w, nullptr);
     return *w;
   }
-  double Seconds(std::int64_t since) const { return static_cast<double>(NowNs() - since) / 1e9; }
+  double Seconds(std::int64_t since) const {
+    return static_cast<double>(platform::NowNs() - since) / 1e9;
+  }
 
   TraceCapture trace_;
   std::unique_ptr<FltkBackend> backend_;
@@ -132,7 +134,7 @@ class DesktopLoop : public ::testing::Test {
 
 class SleepingWorker : public WorkerThread {
  protected:
-  void Execute() override { SleepMs(100); }
+  void Execute() override { platform::SleepMs(100); }
 };
 
 TEST_F(DesktopLoop, AWorkersEndWakesTheWaitingLoop) {
@@ -142,7 +144,7 @@ TEST_F(DesktopLoop, AWorkersEndWakesTheWaitingLoop) {
   worker->SetOnTerminate([this](Object*) { app_->Terminate(); });
   // Without the wake-up the loop would sleep until this.
   After(10.0, [this] { app_->Terminate(); });
-  std::int64_t start = NowNs();
+  std::int64_t start = platform::NowNs();
   worker->Start();
   app_->Run();
   EXPECT_LT(Seconds(start), 5.0);
@@ -161,7 +163,7 @@ TEST_F(DesktopLoop, TimerTicksWhileTheLoopWaits) {
   };
   After(0.02, poll);
   After(10.0, [this] { app_->Terminate(); });
-  std::int64_t start = NowNs();
+  std::int64_t start = platform::NowNs();
   app_->Run();
   EXPECT_GE(Seconds(start), 0.29);
   EXPECT_LT(Seconds(start), 5.0);
@@ -378,4 +380,4 @@ TEST(DesktopChooser, PassesOverADisplayThatIsNotThere) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::fltk
+}  // namespace tarvo::toolkit::desktop

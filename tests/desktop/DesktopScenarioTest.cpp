@@ -16,14 +16,14 @@
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "platform/Trace.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/Xpm.h"
-#include "platform/ui/fltk/FltkBackend.h"
-#include "platform/ui/fltk/PictureImages.h"
 #include "tests/desktop/Photographer.h"
 #include "tests/desktop/PngFile.h"
 #include "tests/scenarios/ScenarioSupport.h"
+#include "toolkit/Label.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/Xpm.h"
+#include "toolkit/desktop/FltkBackend.h"
+#include "toolkit/desktop/PictureImages.h"
 #include "ui/Pictures.h"
 #include "ui/RebootLayout.h"
 #include "ui/RebootZemoLayout.h"
@@ -34,11 +34,11 @@ namespace tarvo::test {
 namespace {
 
 using nlohmann::json;
-using platform::ui::Form;
-using platform::ui::Label;
-using platform::ui::ProgressBar;
-using platform::ui::Rect;
-namespace fltk = platform::ui::fltk;
+using toolkit::Form;
+using toolkit::Label;
+using toolkit::ProgressBar;
+using toolkit::Rect;
+namespace desktop = toolkit::desktop;
 
 // One drive the package may update (F:) and one it may not (E:), as in the demo.
 const std::string kDrives = R"({"drives": [
@@ -89,8 +89,8 @@ DesktopRun RunOnDesktop(const std::string& prefix, const std::string& script,
   sim::ScenarioSettings settings;
   settings.drives = sim::ParseDrivesJson(kDrives, "desktop drives");
   settings.script = sim::ParseScript(script, "desktop script");
-  settings.frontEnd = [&](platform::ui::UserActor& user) {
-    auto backend = std::make_unique<fltk::FltkBackend>();
+  settings.frontEnd = [&](toolkit::UserActor& user) {
+    auto backend = std::make_unique<desktop::FltkBackend>();
     run.photographer = std::make_unique<Photographer>(*backend, ScreenshotFolder(), prefix);
     run.photographer->Follow(&user);
     run.photographer->AddDesign(TarvoMainLayout(), {"lblOldFW", "lblTo", "lblNewFW"});
@@ -99,7 +99,7 @@ DesktopRun RunOnDesktop(const std::string& prefix, const std::string& script,
     run.photographer->AddDesign(RebootZemoLayout());
     prepare(*run.photographer);
     backend->SetActor(run.photographer.get());
-    fltk::FltkBackend* raw = backend.get();
+    desktop::FltkBackend* raw = backend.get();
     return sim::ScenarioFrontEnd{std::move(backend), [raw] { return raw->Failure(); }};
   };
   std::mutex m;
@@ -146,8 +146,8 @@ int Blue(std::uint32_t c) {
 
 // Opaque pixels of a picture that differ from the shot at the control's place.
 int PictureMismatches(const Shot& shot, const std::string& control,
-                      const platform::ui::Picture& picture) {
-  const platform::ui::XpmImage xpm = platform::ui::ParseXpm(picture.xpm);
+                      const toolkit::Picture& picture) {
+  const toolkit::XpmImage xpm = toolkit::ParseXpm(picture.xpm);
   const Rect r = shot.bounds.at(control);
   int mismatches = 0;
   for (int y = 0; y < xpm.height; ++y)
@@ -157,7 +157,8 @@ int PictureMismatches(const Shot& shot, const std::string& control,
 }
 
 // Whether the picture's opaque pixels appear somewhere inside a control's place.
-bool ShowsPicture(const Shot& shot, const std::string& control, const fltk::RgbaPixels& picture) {
+bool ShowsPicture(const Shot& shot, const std::string& control,
+                  const desktop::RgbaPixels& picture) {
   const Rect r = shot.bounds.at(control);
   for (int top = r.top; top + picture.height <= r.top + r.height; ++top)
     for (int left = r.left; left + picture.width <= r.left + r.width; ++left) {
@@ -219,8 +220,8 @@ TEST(DesktopScenario, StyleZeroUpdateWithRestartWarning) {
                           [](std::uint32_t c) { return Blue(c) > Red(c) + 60 && Blue(c) > 90; }),
               5);
     // The Update button's glyph in its enabled state.
-    EXPECT_TRUE(ShowsPicture(*main, "cmdUpdate", fltk::PicturePixels(UpdateGlyph(), 0, 2)));
-    EXPECT_FALSE(ShowsPicture(*main, "cmdUpdate", fltk::PicturePixels(UpdateGlyph(), 1, 2)));
+    EXPECT_TRUE(ShowsPicture(*main, "cmdUpdate", desktop::PicturePixels(UpdateGlyph(), 0, 2)));
+    EXPECT_FALSE(ShowsPicture(*main, "cmdUpdate", desktop::PicturePixels(UpdateGlyph(), 1, 2)));
   }
   if (const Shot* refusedDrive = p.Find("not-allowed")) {
     // Maroon text for a drive the package may not update.
@@ -236,7 +237,7 @@ TEST(DesktopScenario, StyleZeroUpdateWithRestartWarning) {
     EXPECT_EQ(busy->image.At(bar.left + bar.width - 3, middle), 0xd4d0c8U) << "the rest";
     EXPECT_EQ(busy->texts.at("lblMsg").rfind("Programming", 0), 0U);
     // Update is disabled meanwhile: its disabled glyph.
-    EXPECT_TRUE(ShowsPicture(*busy, "cmdUpdate", fltk::PicturePixels(UpdateGlyph(), 1, 2)));
+    EXPECT_TRUE(ShowsPicture(*busy, "cmdUpdate", desktop::PicturePixels(UpdateGlyph(), 1, 2)));
   }
   if (const Shot* notice = p.Find("Warning")) {
     EXPECT_EQ(notice->buttons, (std::vector<std::string>{"Yes", "No"}));

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/ui/fltk/Fonts.h"
+#include "toolkit/desktop/Fonts.h"
 
-namespace tarvo::platform::ui::fltk {
+namespace tarvo::toolkit::desktop {
 namespace {
 
 struct Case {
@@ -61,4 +61,4 @@ TEST(FontFamilies, StylesHaveTheirOwnFontNumbers) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::fltk
+}  // namespace tarvo::toolkit::desktop

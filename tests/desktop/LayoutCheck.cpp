@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "platform/ui/Control.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/fltk/Fonts.h"
-#include "platform/ui/fltk/FormWindow.h"
+#include "toolkit/Control.h"
+#include "toolkit/Label.h"
+#include "toolkit/desktop/Fonts.h"
+#include "toolkit/desktop/FormWindow.h"
 
 namespace tarvo::test {
 
-using namespace platform::ui;
+using namespace toolkit;
 
 namespace {
 
@@ -35,12 +35,12 @@ Rect DesignedClientBounds(const FormResource& design, const ControlResource& c) 
 
 }  // namespace
 
-std::vector<std::string> LayoutDifferences(fltk::FltkBackend& backend, const Form& form,
+std::vector<std::string> LayoutDifferences(desktop::FltkBackend& backend, const Form& form,
                                            const FormResource& design,
                                            const std::set<std::string>& placedByProgram) {
   std::vector<std::string> out;
   const std::string where = std::string(design.className) + ": ";
-  fltk::FormWindow* window = backend.WindowOf(form);
+  desktop::FormWindow* window = backend.WindowOf(form);
   if (!window) return {where + "no window"};
 
   int frame = FrameWidth(design.borderStyle);
@@ -77,7 +77,7 @@ std::vector<std::string> LayoutDifferences(fltk::FltkBackend& backend, const For
       continue;
     }
     if (label->WordWrap()) continue;
-    Size measured = fltk::MeasureText(label->Caption(), label->GetFont());
+    Size measured = desktop::MeasureText(label->Caption(), label->GetFont());
     if (modelled.width != measured.width || modelled.height != measured.height)
       out.push_back(where + name + ": " + Text(modelled) + " for \"" + label->Caption() +
                     "\", the font measures " + std::to_string(measured.width) + "x" +

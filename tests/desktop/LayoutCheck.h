@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Form.h"
-#include "platform/ui/FormResource.h"
-#include "platform/ui/fltk/FltkBackend.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormResource.h"
+#include "toolkit/desktop/FltkBackend.h"
 
 namespace tarvo::test {
 
 // One line per difference; empty when window, model and design agree.
 // `placedByProgram` names labels the program moves at run time.
-std::vector<std::string> LayoutDifferences(platform::ui::fltk::FltkBackend& backend,
-                                           const platform::ui::Form& form,
-                                           const platform::ui::FormResource& design,
+std::vector<std::string> LayoutDifferences(toolkit::desktop::FltkBackend& backend,
+                                           const toolkit::Form& form,
+                                           const toolkit::FormResource& design,
                                            const std::set<std::string>& placedByProgram = {});
 
 }  // namespace tarvo::test

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/fltk/ButtonWidget.h"
-#include "platform/ui/fltk/FormWindow.h"
-#include "platform/ui/fltk/MessageWindow.h"
 #include "tests/desktop/LayoutCheck.h"
 #include "tests/desktop/PngFile.h"
+#include "toolkit/Application.h"
+#include "toolkit/Control.h"
+#include "toolkit/desktop/ButtonWidget.h"
+#include "toolkit/desktop/FormWindow.h"
+#include "toolkit/desktop/MessageWindow.h"
 
 namespace tarvo::test {
 
-using namespace platform::ui;
+using namespace toolkit;
 
-Photographer::Photographer(fltk::FltkBackend& backend, std::string folder, std::string prefix)
+Photographer::Photographer(desktop::FltkBackend& backend, std::string folder, std::string prefix)
     : backend_(backend), folder_(std::move(folder)), prefix_(std::move(prefix)) {}
 
 void Photographer::AddDesign(const FormResource& design, std::set<std::string> placedByProgram) {
@@ -29,12 +29,12 @@ void Photographer::Take(std::string name, const Form* form) {
   Shot shot;
   shot.name = prefix_ + "-" + name;
   if (form) {
-    fltk::FormWindow* window = backend_.WindowOf(*form);
+    desktop::FormWindow* window = backend_.WindowOf(*form);
     if (!window) {
       ADD_FAILURE() << "no window for " << form->ClassName();
       return;
     }
-    shot.image = fltk::CaptureWindow(*window);
+    shot.image = desktop::CaptureWindow(*window);
     auto design = designs_.find(form->ClassName());
     if (design != designs_.end())
       shot.layoutDifferences = LayoutDifferences(backend_, *form, *design->second.resource,
@@ -45,8 +45,8 @@ void Photographer::Take(std::string name, const Form* form) {
         shot.texts[c->Name()] = control->Caption();
       }
     }
-  } else if (fltk::MessageWindow* message = backend_.ShownMessageWindow()) {
-    shot.image = fltk::CaptureWindow(*message);
+  } else if (desktop::MessageWindow* message = backend_.ShownMessageWindow()) {
+    shot.image = desktop::CaptureWindow(*message);
     for (int i = 0; i < message->ButtonCount(); ++i)
       shot.buttons.push_back(message->Button(i)->Caption().text);
   } else {

@@ -11,40 +11,38 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Form.h"
-#include "platform/ui/FormResource.h"
-#include "platform/ui/UserActor.h"
-#include "platform/ui/fltk/FltkBackend.h"
-#include "platform/ui/fltk/WindowCapture.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormResource.h"
+#include "toolkit/UserActor.h"
+#include "toolkit/desktop/FltkBackend.h"
+#include "toolkit/desktop/WindowCapture.h"
 
 namespace tarvo::test {
 
 struct Shot {
   std::string name;  // also the file's name, without ".png"
-  platform::ui::fltk::RgbImage image;
+  toolkit::desktop::RgbImage image;
   std::vector<std::string> layoutDifferences;
   // The places of the controls in the window, and their texts, at the moment.
-  std::map<std::string, platform::ui::Rect> bounds;
+  std::map<std::string, toolkit::Rect> bounds;
   std::map<std::string, std::string> texts;
   std::vector<std::string> buttons;  // a message dialog's button captions
 };
 
-class Photographer : public platform::ui::UserActor {
+class Photographer : public toolkit::UserActor {
  public:
   // Pictures go to `folder` (none: not written) as prefix + "-" + name + ".png".
-  Photographer(platform::ui::fltk::FltkBackend& backend, std::string folder, std::string prefix);
+  Photographer(toolkit::desktop::FltkBackend& backend, std::string folder, std::string prefix);
 
-  void Follow(platform::ui::UserActor* user) { user_ = user; }
+  void Follow(toolkit::UserActor* user) { user_ = user; }
   // The design a form of this class is checked against.
-  void AddDesign(const platform::ui::FormResource& design,
-                 std::set<std::string> placedByProgram = {});
+  void AddDesign(const toolkit::FormResource& design, std::set<std::string> placedByProgram = {});
   // One picture of the main window, at the first turn of the user for which
   // `when` holds.
-  void ShootMainWindow(std::string name,
-                       std::function<bool(const platform::ui::Form&, bool busy)> when);
+  void ShootMainWindow(std::string name, std::function<bool(const toolkit::Form&, bool busy)> when);
 
-  std::optional<std::string> Answer(const platform::ui::Prompt& prompt) override;
-  std::optional<platform::ui::UserAction> NextAction(const platform::ui::Moment& moment) override;
+  std::optional<std::string> Answer(const toolkit::Prompt& prompt) override;
+  std::optional<toolkit::UserAction> NextAction(const toolkit::Moment& moment) override;
   std::string Expectation() const override;
 
   const std::vector<Shot>& Shots() const { return shots_; }
@@ -52,20 +50,20 @@ class Photographer : public platform::ui::UserActor {
   const Shot* Find(const std::string& name) const;
 
  private:
-  void Take(std::string name, const platform::ui::Form* form);
+  void Take(std::string name, const toolkit::Form* form);
 
-  platform::ui::fltk::FltkBackend& backend_;
+  toolkit::desktop::FltkBackend& backend_;
   std::string folder_;
   std::string prefix_;
-  platform::ui::UserActor* user_ = nullptr;
+  toolkit::UserActor* user_ = nullptr;
   struct Design {
-    const platform::ui::FormResource* resource;
+    const toolkit::FormResource* resource;
     std::set<std::string> placedByProgram;
   };
   std::map<std::string, Design> designs_;
   struct Pending {
     std::string name;
-    std::function<bool(const platform::ui::Form&, bool)> when;
+    std::function<bool(const toolkit::Form&, bool)> when;
   };
   std::vector<Pending> pending_;
   std::map<std::string, int> dialogCount_;

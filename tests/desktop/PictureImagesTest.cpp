@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/ui/fltk/PictureImages.h"
+#include "toolkit/desktop/PictureImages.h"
 
-namespace tarvo::platform::ui::fltk {
+namespace tarvo::toolkit::desktop {
 namespace {
 
 // Two states of 3 x 2 side by side: dark and light pixels, and transparency.
@@ -58,4 +58,4 @@ TEST(Embossed, ShadowFallsBelowRightOfTheShape) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::fltk
+}  // namespace tarvo::toolkit::desktop

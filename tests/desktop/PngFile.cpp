@@ -27,7 +27,7 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type,
 
 }  // namespace
 
-void WritePng(const std::string& path, const platform::ui::fltk::RgbImage& image) {
+void WritePng(const std::string& path, const toolkit::desktop::RgbImage& image) {
   std::vector<std::uint8_t> raw;
   std::size_t row = static_cast<std::size_t>(image.width) * 3;
   for (int y = 0; y < image.height; ++y) {

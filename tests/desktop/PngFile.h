@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/ui/fltk/WindowCapture.h"
+#include "toolkit/desktop/WindowCapture.h"
 
 namespace tarvo::test {
 
 // Throws std::runtime_error when the file cannot be written.
-void WritePng(const std::string& path, const platform::ui::fltk::RgbImage& image);
+void WritePng(const std::string& path, const toolkit::desktop::RgbImage& image);
 
 }  // namespace tarvo::test

@@ -17,7 +17,7 @@
 #include "platform/Library.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo {
 
@@ -26,7 +26,9 @@ enum class Transport { kPassThrough, kAspi };
 inline const char* TransportName(Transport t) {
   return t == Transport::kAspi ? "Aspi" : "PassThrough";
 }
-inline void PrintTo(Transport t, std::ostream* os) { *os << TransportName(t); }
+inline void PrintTo(Transport t, std::ostream* os) {
+  *os << TransportName(t);
+}
 
 struct MessageBoxCall {
   std::string text;

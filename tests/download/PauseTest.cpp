@@ -4,7 +4,7 @@
 
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo {
 namespace {

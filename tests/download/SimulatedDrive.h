@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "device/AtapiDevice.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 #include "sim/CommandLog.h"
 #include "sim/DriveConfig.h"
 #include "sim/VirtualBus.h"

@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::platform {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/VirtualScheduler.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Signal.h"
 #include "platform/Thread.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::platform {
 namespace {
@@ -38,7 +37,8 @@ TEST(VirtualScheduler, ThreadsInterleaveInWakeOrder) {
   {
     // Let the worker finish its last sleep.
     std::unique_lock<std::mutex> lk(m);
-    done.WaitUntil(lk, [] { return false; }, NowNs() + 1000000000);
+    done.WaitUntil(
+        lk, [] { return false; }, NowNs() + 1000000000);
   }
   worker.join();
   // The worker starts only when the main thread first sleeps (at 0 ms); at
@@ -62,11 +62,13 @@ TEST(VirtualScheduler, SignalWakesBlockedThreadAndTimesOut) {
   });
   {
     std::unique_lock<std::mutex> lk(m);
-    EXPECT_TRUE(sig.WaitUntil(lk, [&] { return flag; }, -1));
+    EXPECT_TRUE(sig.WaitUntil(
+        lk, [&] { return flag; }, -1));
     EXPECT_EQ(NowNs(), 5000LL * 1000000);
     // Nothing will set it again: the wait ends at its deadline.
     flag = false;
-    EXPECT_FALSE(sig.WaitUntil(lk, [&] { return flag; }, NowNs() + 100000000));
+    EXPECT_FALSE(sig.WaitUntil(
+        lk, [&] { return flag; }, NowNs() + 100000000));
     EXPECT_EQ(NowNs(), 5100LL * 1000000);
   }
   worker.join();
@@ -78,7 +80,8 @@ TEST(RealTime, SignalDeadlineInRealTime) {
   Signal sig;
   std::unique_lock<std::mutex> lk(m);
   std::int64_t start = NowNs();
-  EXPECT_FALSE(sig.WaitUntil(lk, [] { return false; }, start + 20000000));
+  EXPECT_FALSE(sig.WaitUntil(
+      lk, [] { return false; }, start + 20000000));
   EXPECT_GE(NowNs() - start, 20000000);
 }
 

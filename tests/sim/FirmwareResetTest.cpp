@@ -6,7 +6,7 @@
 #include "SimImage.h"
 #include "VirtualBus.h"
 #include "device/AtapiDevice.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::sim {
 namespace {

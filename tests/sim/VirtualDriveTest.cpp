@@ -10,7 +10,7 @@
 #include "VirtualDrive.h"
 #include "platform/Clock.h"
 #include "platform/Trace.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::sim {
 namespace {

@@ -1,9 +1,8 @@
-#include "system/HiTimer.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
+#include "system/HiTimer.h"
 
 namespace tarvo {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/ui/terminal/Canvas.h"
-#include "platform/ui/terminal/ScreenWriter.h"
+#include "toolkit/terminal/Canvas.h"
+#include "toolkit/terminal/ScreenWriter.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 int Count(const std::string& haystack, const std::string& needle) {
@@ -130,4 +130,4 @@ TEST(ScreenWriter, MapsStylesToSgr) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Form.h"
-#include "platform/ui/terminal/CellGeometry.h"
 #include "tests/terminal/TerminalTestSupport.h"
+#include "toolkit/Form.h"
+#include "toolkit/terminal/CellGeometry.h"
 #include "ui/MainWindowTexts.h"
 #include "ui/RebootLayout.h"
 #include "ui/RebootZemoLayout.h"
@@ -15,7 +15,7 @@
 #include "ui/TarvoMainLayout.h"
 #include "ui/UpdateCfmLayout.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 struct RoundCase {
@@ -145,4 +145,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow, ::testing::Values(0, 1, 2),
                          });
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

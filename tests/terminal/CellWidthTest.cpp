@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Utf8.h"
-#include "platform/ui/terminal/CellWidth.h"
+#include "toolkit/Utf8.h"
+#include "toolkit/terminal/CellWidth.h"
 #include "ui/Catalogue.h"
 #include "ui/CompositeTexts.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 struct CharCase {
@@ -163,4 +163,4 @@ TEST(CellWidth, AgreesWithTheCLibraryOnEveryCatalogueCharacter) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

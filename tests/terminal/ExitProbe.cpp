@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/terminal/TerminalFrontEnd.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/terminal/TerminalFrontEnd.h"
 
 namespace {
 
-using namespace tarvo::platform::ui;
+using namespace tarvo::toolkit;
 
 const FormResource& ProbeLayout() {
   static const FormResource layout = [] {
@@ -56,7 +56,7 @@ class TProbe : public Form {
 
 int main(int argc, char** argv) {
   const std::string how = argc > 1 ? argv[1] : "return";
-  std::unique_ptr<Backend> frontEnd = tarvo::platform::CreateTerminalFrontEnd();
+  std::unique_ptr<Backend> frontEnd = tarvo::toolkit::CreateTerminalFrontEnd();
   Application app(*frontEnd);
   app.CreateForm<TProbe>();
   app.Run();

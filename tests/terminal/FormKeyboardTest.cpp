@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/terminal/FormKeyboard.h"
 #include "tests/terminal/TerminalTestSupport.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/terminal/FormKeyboard.h"
 #include "ui/TReboot.h"
 #include "ui/TUpdateCfm.h"
 #include "ui/TarvoMainLayout.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 Key K(KeyCode code, bool alt = false) {
@@ -186,4 +186,4 @@ TEST(FormKeyboardCaptions, StripAcceleratorMarks) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/WindowMenu.h"
-#include "platform/ui/terminal/FormPainter.h"
 #include "tests/terminal/TerminalTestSupport.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/WindowMenu.h"
+#include "toolkit/terminal/FormPainter.h"
 #include "ui/MainWindowTexts.h"
 #include "ui/TReboot.h"
 #include "ui/TRebootZEMO.h"
 #include "ui/TUpdateCfm.h"
 #include "ui/TarvoMainLayout.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 using testing::Find;
@@ -296,4 +296,4 @@ TEST(FormPicture, DrawsWithoutColoursOrUnicodeWhereTheTerminalHasNone) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

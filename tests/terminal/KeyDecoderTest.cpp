@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/terminal/KeyDecoder.h"
+#include "toolkit/terminal/KeyDecoder.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 Key K(KeyCode code, bool alt = false) {
@@ -135,4 +135,4 @@ TEST(KeyDecoder, DropsASequenceThatNeverEnds) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

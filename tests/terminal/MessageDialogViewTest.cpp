@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/terminal/CellWidth.h"
-#include "platform/ui/terminal/MessageDialogView.h"
 #include "tests/terminal/TerminalTestSupport.h"
+#include "toolkit/terminal/CellWidth.h"
+#include "toolkit/terminal/MessageDialogView.h"
 #include "ui/CompositeTexts.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 using testing::Find;
@@ -149,4 +149,4 @@ TEST(MessageDialogView, ShowsCaptionSignTextAndButtons) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

@@ -1,9 +1,9 @@
 // The line shown instead of windows that do not fit the terminal.
 #include <gtest/gtest.h>
 
-#include "platform/ui/terminal/TerminalSizeNotice.h"
+#include "toolkit/terminal/TerminalSizeNotice.h"
 
-namespace tarvo::platform::ui::terminal {
+namespace tarvo::toolkit::terminal {
 namespace {
 
 TEST(TerminalSizeNotice, OnlyWhenEitherWayIsShort) {
@@ -27,4 +27,4 @@ TEST(TerminalSizeNotice, OnlyWhenEitherWayIsShort) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::terminal
+}  // namespace tarvo::toolkit::terminal

@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/HeadlessBackend.h"
-#include "platform/ui/terminal/Canvas.h"
-#include "platform/ui/terminal/CellWidth.h"
-#include "platform/ui/terminal/FormKeyboard.h"
-#include "platform/ui/terminal/FormPainter.h"
-#include "platform/ui/terminal/Theme.h"
+#include "toolkit/Application.h"
+#include "toolkit/headless/HeadlessBackend.h"
+#include "toolkit/terminal/Canvas.h"
+#include "toolkit/terminal/CellWidth.h"
+#include "toolkit/terminal/FormKeyboard.h"
+#include "toolkit/terminal/FormPainter.h"
+#include "toolkit/terminal/Theme.h"
 
-namespace tarvo::platform::ui::terminal::testing {
+namespace tarvo::toolkit::terminal::testing {
 
 // The headless front-end with the terminal's text measure, so that labels
 // size themselves as they do on the terminal.
@@ -61,4 +61,4 @@ inline std::optional<Found> Find(const Canvas& canvas, std::string_view text, in
   return std::nullopt;
 }
 
-}  // namespace tarvo::platform::ui::terminal::testing
+}  // namespace tarvo::toolkit::terminal::testing

@@ -5,11 +5,11 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/WorkerThread.h"
 #include "tests/toolkit/HeadlessFixture.h"
+#include "toolkit/Application.h"
+#include "toolkit/WorkerThread.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 using testing::Click;
@@ -52,7 +52,7 @@ class TickingForm : public SampleForm {
  public:
   explicit TickingForm(Object* owner) : SampleForm(owner) {
     timer().SetHandler(EventKind::kTimer, [this](Object*) {
-      ticks.push_back(NowNs() / 1000000);
+      ticks.push_back(platform::NowNs() / 1000000);
       onMainThread = onMainThread && App()->IsMainThread();
       if (ticks.size() == 5) {
         timer().SetEnabled(false);
@@ -67,7 +67,7 @@ class TickingForm : public SampleForm {
 
 TEST_F(ApplicationTest, TimersFireOnTheMainThreadByVirtualTime) {
   Start({});
-  SleepMs(1000);  // the timer counts from when it is enabled
+  platform::SleepMs(1000);  // the timer counts from when it is enabled
   TickingForm* form = app().CreateForm<TickingForm>();
   app().Run();
   EXPECT_EQ(form->ticks, (std::vector<std::int64_t>{1100, 1200, 1300, 1400, 1500}));
@@ -84,7 +84,7 @@ class Poster : public WorkerThread {
  protected:
   void Execute() override {
     for (int i = 1; i <= 3; ++i) {
-      SleepMs(10);
+      platform::SleepMs(10);
       app_.Post([this, i] {
         order_.push_back(i);
         allOnMain_ = allOnMain_ && app_.IsMainThread();
@@ -110,7 +110,7 @@ TEST_F(ApplicationTest, MessagesPostedFromAnotherThreadRunInOrderOnTheMainThread
   poster.WaitFor();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_TRUE(allOnMain);
-  EXPECT_EQ(NowNs(), 30 * 1000000);
+  EXPECT_EQ(platform::NowNs(), 30 * 1000000);
 }
 
 TEST_F(ApplicationTest, UserActionsReachTheMainWindow) {
@@ -254,13 +254,15 @@ TEST_F(ApplicationTest, AnExceptionFromAHandlerIsShownAndTheLoopGoesOn) {
 
 TEST_F(ApplicationTest, ThePlatformMessageBoxGoesThroughTheApplicationWhileItExists) {
   Start({});
-  EXPECT_EQ(ShowMessageBox("Access denied !", "Error ...", kMbOk | kMbIconError), 1);
+  EXPECT_EQ(platform::ShowMessageBox("Access denied !", "Error ...",
+                                     platform::kMbOk | platform::kMbIconError),
+            1);
   EXPECT_EQ(
       trace_.Events("box"),
       (std::vector<std::string>{R"({"ev":"box","caption":"Error ...","text":"Access denied !"})"}));
   app_.reset();
   ::testing::internal::CaptureStderr();
-  ShowMessageBox("after", "gone", kMbOk);
+  platform::ShowMessageBox("after", "gone", platform::kMbOk);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "gone\nafter\n");
   EXPECT_EQ(trace_.Events("box").size(), 1u);
 }
@@ -274,7 +276,7 @@ TEST_F(ApplicationTest, ProcessMessagesRunsWhatIsPendingAndReturns) {
   form->label().SetCaption("painted");
   app().ProcessMessages();
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(NowNs(), 0);  // no waiting
+  EXPECT_EQ(platform::NowNs(), 0);  // no waiting
   bool painted = false;
   for (const std::string& l : trace_.Events("control"))
     painted = painted || l.find("\"text\":\"painted\"") != std::string::npos;
@@ -282,4 +284,4 @@ TEST_F(ApplicationTest, ProcessMessagesRunsWhatIsPendingAndReturns) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

@@ -1,10 +1,10 @@
 // Controls on a form without an application: the model alone.
 #include <gtest/gtest.h>
 
-#include "platform/ui/GroupBox.h"
 #include "tests/toolkit/SampleForm.h"
+#include "toolkit/GroupBox.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 using testing::SampleForm;
@@ -231,4 +231,4 @@ TEST(WindowMenu, RemovingCloseMakesTheFormIgnoreCloseRequests) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/VirtualScheduler.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/HeadlessBackend.h"
-#include "platform/ui/ScriptedUser.h"
+#include "platform/simulated/VirtualScheduler.h"
 #include "tests/toolkit/SampleForm.h"
+#include "toolkit/Application.h"
+#include "toolkit/ScriptedUser.h"
+#include "toolkit/headless/HeadlessBackend.h"
 
-namespace tarvo::platform::ui::testing {
+namespace tarvo::toolkit::testing {
 
 class HeadlessFixture : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class HeadlessFixture : public ::testing::Test {
   Application& app() { return *app_; }
   ScriptedUser& user() { return *user_; }
 
-  VirtualScheduler clock_;
+  platform::VirtualScheduler clock_;
   TraceCapture trace_;
   HeadlessBackend backend_;
   std::unique_ptr<ScriptedUser> user_;
@@ -42,4 +42,4 @@ inline ScriptStep Click(const char* c) {
   return ScriptStep::Do(UserAction::Click(c));
 }
 
-}  // namespace tarvo::platform::ui::testing
+}  // namespace tarvo::toolkit::testing

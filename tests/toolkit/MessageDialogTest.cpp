@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/MessageDialog.h"
 #include "tests/toolkit/HeadlessFixture.h"
+#include "toolkit/MessageDialog.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 using testing::Answer;
@@ -108,4 +108,4 @@ TEST(MessageDialogWithoutApplication, IsAnError) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

@@ -3,7 +3,7 @@
 
 #include "tests/toolkit/HeadlessFixture.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 using testing::Answer;
@@ -102,4 +102,4 @@ TEST(ModalFormWithoutApplication, IsAnError) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

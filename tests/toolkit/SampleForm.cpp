@@ -1,6 +1,6 @@
 #include "tests/toolkit/SampleForm.h"
 
-namespace tarvo::platform::ui::testing {
+namespace tarvo::toolkit::testing {
 
 FormResource SampleLayout() {
   Font plain;
@@ -85,14 +85,14 @@ void SampleForm::Log(const char* handler, Object* sender) {
 }
 
 TraceCapture::TraceCapture() {
-  SetTraceSink([this](const std::string& line) {
+  platform::SetTraceSink([this](const std::string& line) {
     std::lock_guard<std::mutex> lk(m_);
     lines_.push_back(line);
   });
 }
 
 TraceCapture::~TraceCapture() {
-  SetTraceSink(nullptr);
+  platform::SetTraceSink(nullptr);
 }
 
 std::vector<std::string> TraceCapture::Lines() const {
@@ -113,4 +113,4 @@ std::string WithoutTime(const std::string& line) {
   return p == std::string::npos ? line : "{" + line.substr(p);
 }
 
-}  // namespace tarvo::platform::ui::testing
+}  // namespace tarvo::toolkit::testing

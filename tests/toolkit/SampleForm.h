@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "platform/Trace.h"
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/Timer.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/Timer.h"
 
-namespace tarvo::platform::ui::testing {
+namespace tarvo::toolkit::testing {
 
 FormResource SampleLayout();
 
@@ -64,4 +64,4 @@ class TraceCapture {
 // A line without its clock reading: {"ev":...}
 std::string WithoutTime(const std::string& line);
 
-}  // namespace tarvo::platform::ui::testing
+}  // namespace tarvo::toolkit::testing

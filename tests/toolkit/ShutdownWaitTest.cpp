@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/HeadlessBackend.h"
-#include "platform/ui/WorkerThread.h"
+#include "toolkit/Application.h"
+#include "toolkit/WorkerThread.h"
+#include "toolkit/headless/HeadlessBackend.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 using namespace std::chrono_literals;
@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShutdownWaitSignal, ::testing::Values(SIGTERM,
                          });
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

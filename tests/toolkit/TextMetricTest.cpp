@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/TextMetric.h"
-#include "platform/ui/Utf8.h"
+#include "toolkit/TextMetric.h"
+#include "toolkit/Utf8.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 Font MakeFont(const char* face, int height, bool bold) {
@@ -115,4 +115,4 @@ TEST(FontSize, PointsAndPixelsAt96Dpi) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

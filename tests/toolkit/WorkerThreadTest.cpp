@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/VirtualScheduler.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/HeadlessBackend.h"
-#include "platform/ui/WorkerThread.h"
+#include "platform/simulated/VirtualScheduler.h"
+#include "toolkit/Application.h"
+#include "toolkit/WorkerThread.h"
+#include "toolkit/headless/HeadlessBackend.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 // What happened, from every thread, in order.
@@ -47,7 +47,7 @@ class Job : public WorkerThread {
  protected:
   void Execute() override {
     log_.Add(name_ + " runs");
-    SleepMs(static_cast<std::uint32_t>(workMs_));
+    platform::SleepMs(static_cast<std::uint32_t>(workMs_));
     if (fail_) throw std::runtime_error(name_ + " failed");
     result = 42;
     log_.Add(name_ + " returns");
@@ -82,10 +82,10 @@ void RunJobs(Application& app, Log& log, std::vector<std::int64_t> workMs,
 class WorkerThreadTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam()) clock_ = std::make_unique<VirtualScheduler>();
+    if (GetParam()) clock_ = std::make_unique<platform::VirtualScheduler>();
   }
   void TearDown() override { clock_.reset(); }
-  std::unique_ptr<VirtualScheduler> clock_;
+  std::unique_ptr<platform::VirtualScheduler> clock_;
 };
 
 TEST_P(WorkerThreadTest, TerminationHandlerRunsOnTheMainThreadAfterExecuteWhileTheWorkerWaits) {
@@ -123,7 +123,7 @@ TEST_P(WorkerThreadTest, SeveralWorkersEachRunTheirHandlerOnceInTurn) {
     for (const std::string& e : log.Entries())
       if (e.find("handler") != std::string::npos) handlers.push_back(e);
     EXPECT_EQ(handlers, (std::vector<std::string>{"job2 handler", "job3 handler", "job1 handler"}));
-    EXPECT_EQ(NowNs(), 30 * 1000000);
+    EXPECT_EQ(platform::NowNs(), 30 * 1000000);
   }
 }
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Time, WorkerThreadTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Virtual" : "Real"; });
 
 TEST(WorkerThread, AnExceptionFromExecuteIsKeptForTheHandler) {
-  VirtualScheduler clock;
+  platform::VirtualScheduler clock;
   Log log;  // outlives the application, which frees the workers
   HeadlessBackend backend;
   Application app(backend);
@@ -152,7 +152,7 @@ TEST(WorkerThread, AnExceptionFromExecuteIsKeptForTheHandler) {
 }
 
 TEST(WorkerThread, WaitForKeepsTheMainThreadServingTheHandler) {
-  VirtualScheduler clock;
+  platform::VirtualScheduler clock;
   Log log;  // outlives the application, which frees the workers
   HeadlessBackend backend;
   Application app(backend);
@@ -173,7 +173,7 @@ TEST(WorkerThread, WaitForKeepsTheMainThreadServingTheHandler) {
 }
 
 TEST(WorkerThread, TheApplicationLetsRunningWorkersFinishBeforeItGoes) {
-  VirtualScheduler clock;
+  platform::VirtualScheduler clock;
   Log log;
   bool handled = false;
   {
@@ -191,4 +191,4 @@ TEST(WorkerThread, TheApplicationLetsRunningWorkersFinishBeforeItGoes) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

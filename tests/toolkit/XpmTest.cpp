@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/Xpm.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Xpm.h"
 
-namespace tarvo::platform::ui {
+namespace tarvo::toolkit {
 namespace {
 
 TEST(Xpm, ReadsSizeColoursAndPixels) {
@@ -56,4 +56,4 @@ TEST(StockGlyphs, EveryButtonKindButCustomHasAReadableGlyph) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui
+}  // namespace tarvo::toolkit

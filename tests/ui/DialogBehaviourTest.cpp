@@ -6,9 +6,9 @@
 
 #include "platform/System.h"
 #include "platform/Trace.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/HeadlessBackend.h"
-#include "platform/ui/ScriptedUser.h"
+#include "toolkit/Application.h"
+#include "toolkit/ScriptedUser.h"
+#include "toolkit/headless/HeadlessBackend.h"
 #include "ui/TReboot.h"
 #include "ui/TRebootZEMO.h"
 #include "ui/TUpdateCfm.h"
@@ -16,12 +16,12 @@
 namespace tarvo {
 namespace {
 
-using platform::ui::Application;
-using platform::ui::FatalUiError;
-using platform::ui::HeadlessBackend;
-using platform::ui::ModalResult;
-using platform::ui::ScriptedUser;
-using platform::ui::ScriptStep;
+using toolkit::Application;
+using toolkit::FatalUiError;
+using toolkit::HeadlessBackend;
+using toolkit::ModalResult;
+using toolkit::ScriptedUser;
+using toolkit::ScriptStep;
 
 // Records restart requests; restarts nothing.
 class RecordingPower final : public platform::PowerBackend {
@@ -99,7 +99,7 @@ TEST_F(DialogTest, RestartDialogsRestartExactlyOnceAndOnlyFromTheirRestartButton
     RecordingPower power;
     platform::SetPowerBackend(&power);
     Start(c.answer);
-    std::unique_ptr<platform::ui::Form> dialog;
+    std::unique_ptr<toolkit::Form> dialog;
     if (std::string(c.dialog) == "TReboot") {
       auto d = std::make_unique<TReboot>(nullptr);
       d->Localize(0);

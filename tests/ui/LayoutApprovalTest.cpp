@@ -11,7 +11,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/ui/FormDump.h"
+#include "toolkit/FormDump.h"
 #include "ui/MainWindowTexts.h"
 #include "ui/TReboot.h"
 #include "ui/TRebootZEMO.h"
@@ -21,16 +21,16 @@
 namespace tarvo {
 namespace {
 
-using platform::ui::Form;
+using toolkit::Form;
 
 // The design, then the window after localising for each language.
 std::string DumpAllLanguages(const std::function<std::unique_ptr<Form>()>& make,
                              const std::function<void(Form&, int)>& localize) {
-  std::string out = "== design ==\n" + platform::ui::DumpForm(*make());
+  std::string out = "== design ==\n" + toolkit::DumpForm(*make());
   for (int lang : {0, 1, 2}) {
     std::unique_ptr<Form> form = make();
     localize(*form, lang);
-    out += "== LANGUAGE " + std::to_string(lang) + " ==\n" + platform::ui::DumpForm(*form);
+    out += "== LANGUAGE " + std::to_string(lang) + " ==\n" + toolkit::DumpForm(*form);
   }
   return out;
 }

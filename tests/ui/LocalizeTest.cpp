@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/Form.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Form.h"
 #include "ui/Catalogue.h"
 #include "ui/MainWindowTexts.h"
 #include "ui/TReboot.h"
@@ -19,9 +19,9 @@
 namespace tarvo {
 namespace {
 
-using platform::ui::Control;
-using platform::ui::Font;
-using platform::ui::Form;
+using toolkit::Control;
+using toolkit::Font;
+using toolkit::Form;
 
 struct WindowUnderTest {
   const char* name;
@@ -99,7 +99,7 @@ TEST(Localize, TextsOfEveryWindowInEveryLanguage) {
       EXPECT_EQ(form->Caption(), w.caption == TextId::kCount ? design->Caption()
                                                              : std::string(Text(w.caption, lang)))
           << where;
-      for (platform::ui::Component* c : form->Components()) {
+      for (toolkit::Component* c : form->Components()) {
         auto* control = dynamic_cast<Control*>(c);
         if (!control) continue;
         auto it = w.texts.find(c->Name());
@@ -119,7 +119,7 @@ TEST(Localize, OnlyJapaneseChangesFontsAndOnlyOfTheListedControls) {
       std::unique_ptr<Form> design = w.make();
       std::unique_ptr<Form> form = w.make();
       w.localize(*form, lang);
-      for (platform::ui::Component* c : form->Components()) {
+      for (toolkit::Component* c : form->Components()) {
         auto* control = dynamic_cast<Control*>(c);
         if (!control) continue;
         std::string where =
@@ -135,7 +135,7 @@ TEST(Localize, OnlyJapaneseChangesFontsAndOnlyOfTheListedControls) {
         EXPECT_EQ(after.charset, 128) << where;
         EXPECT_EQ(after.height, change->second.first) << where;
         bool keepsStyle = change->second.second;
-        EXPECT_EQ(after.style, keepsStyle ? before.style : platform::ui::FontStyle{}) << where;
+        EXPECT_EQ(after.style, keepsStyle ? before.style : toolkit::FontStyle{}) << where;
         EXPECT_EQ(after.color, before.color) << where;
       }
     }
@@ -162,10 +162,10 @@ TEST(Localize, DetailsThatMatterToTheUser) {
   EXPECT_EQ(cfm.cmdCancel->Caption(), "キャンセル");
   EXPECT_EQ(cfm.cmdCancel->GetFont().SizePoints(), 8);
   EXPECT_EQ(cfm.Caption(), cfm.Label2->Caption());
-  for (platform::ui::Label* l : {cfm.Label8, cfm.lblOldFW, cfm.lblNewFW}) {
+  for (toolkit::Label* l : {cfm.Label8, cfm.lblOldFW, cfm.lblNewFW}) {
     EXPECT_EQ(l->GetFont().name, "Tahoma");
     EXPECT_TRUE(l->GetFont().style.bold);
-    EXPECT_EQ(l->GetFont().color, platform::ui::kNavy);
+    EXPECT_EQ(l->GetFont().color, toolkit::kNavy);
   }
   EXPECT_EQ(cfm.Label8->Caption(), "-->");
 

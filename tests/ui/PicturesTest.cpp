@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Xpm.h"
+#include "toolkit/Xpm.h"
 #include "ui/Pictures.h"
 
 namespace tarvo {
@@ -8,7 +8,7 @@ namespace {
 
 TEST(Pictures, EmbeddedAndOfTheirSizes) {
   struct Case {
-    platform::ui::Picture picture;
+    toolkit::Picture picture;
     int width;
     int height;
   } cases[] = {
@@ -18,7 +18,7 @@ TEST(Pictures, EmbeddedAndOfTheirSizes) {
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.picture.Empty()) << c.picture.name;
-    platform::ui::XpmImage img = platform::ui::ParseXpm(c.picture.xpm);
+    toolkit::XpmImage img = toolkit::ParseXpm(c.picture.xpm);
     EXPECT_EQ(img.width, c.width) << c.picture.name;
     EXPECT_EQ(img.height, c.height) << c.picture.name;
   }

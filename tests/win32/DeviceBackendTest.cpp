@@ -12,7 +12,7 @@
 
 #include "device/AtapiDevice.h"
 #include "platform/System.h"
-#include "platform/win32/Win32DeviceBackend.h"
+#include "platform/windows/Win32DeviceBackend.h"
 
 // The system's record, to read a request as the system would.
 #include <ntddscsi.h>

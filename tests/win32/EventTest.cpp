@@ -9,8 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
-#include "platform/VirtualScheduler.h"
-#include "platform/win32/WindowsApi.h"
+#include "platform/simulated/VirtualScheduler.h"
+#include "platform/windows/WindowsApi.h"
 
 namespace tarvo::platform {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "platform/ui/Font.h"
-#include "platform/win32/ui/GdiFonts.h"
-#include "platform/win32/ui/StandardDialogs.h"
-#include "platform/win32/ui/WideText.h"
-#include "platform/win32/ui/WindowMenuSync.h"
+#include "toolkit/Font.h"
+#include "toolkit/win32/GdiFonts.h"
+#include "toolkit/win32/StandardDialogs.h"
+#include "toolkit/win32/WideText.h"
+#include "toolkit/win32/WindowMenuSync.h"
 
-namespace tarvo::platform::ui::win32 {
+namespace tarvo::toolkit::win32 {
 namespace {
 
 TEST(WideText, CatalogueTextsSurviveTheRoundTrip) {
@@ -192,4 +192,4 @@ TEST(WindowMenuSync, EachLostEntryGoesAtItsPosition) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::win32
+}  // namespace tarvo::toolkit::win32

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Library.h"
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 namespace tarvo::platform {
 namespace {

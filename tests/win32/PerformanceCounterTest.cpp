@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
-#include "platform/win32/PerformanceCounter.h"
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/PerformanceCounter.h"
+#include "platform/windows/WindowsApi.h"
 #include "system/HiTimer.h"
 
 namespace tarvo::platform {

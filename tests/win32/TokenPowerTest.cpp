@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/System.h"
-#include "platform/win32/TokenPower.h"
+#include "platform/windows/TokenPower.h"
 #include "system/OSInfo.h"
 
 namespace tarvo::platform::win32 {

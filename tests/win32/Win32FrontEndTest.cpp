@@ -10,21 +10,21 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/BitBtn.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/MessageDialog.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/win32/ui/FormWindow.h"
-#include "platform/win32/ui/WideText.h"
-#include "platform/win32/ui/Win32Backend.h"
+#include "toolkit/Application.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/MessageDialog.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/win32/FormWindow.h"
+#include "toolkit/win32/WideText.h"
+#include "toolkit/win32/Win32Backend.h"
 
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
-namespace tarvo::platform::ui::win32 {
+namespace tarvo::toolkit::win32 {
 namespace {
 
 // "Update and restart?" in Japanese, as the catalogue stores it.
@@ -459,4 +459,4 @@ TEST_F(Win32FrontEndTest, ModalFormHoldsTheOtherWindowsUntilAnswered) {
 }
 
 }  // namespace
-}  // namespace tarvo::platform::ui::win32
+}  // namespace tarvo::toolkit::win32

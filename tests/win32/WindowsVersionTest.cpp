@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/System.h"
-#include "platform/win32/WindowsVersion.h"
+#include "platform/windows/WindowsVersion.h"
 #include "system/OSInfo.h"
 
 namespace tarvo::platform {

@@ -20,7 +20,7 @@
 #include "package/Sha256.h"
 #include "platform/DeviceIo.h"
 #include "platform/Trace.h"
-#include "platform/VirtualScheduler.h"
+#include "platform/simulated/VirtualScheduler.h"
 #include "tests/scenarios/ScenarioSupport.h"
 #include "workflow/CommandLine.h"
 #include "workflow/ExitStatus.h"

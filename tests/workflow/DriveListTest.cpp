@@ -8,10 +8,10 @@
 #include "DrivesFile.h"
 #include "VirtualBus.h"
 #include "device/DriveRecord.h"
-#include "platform/VirtualScheduler.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/HeadlessBackend.h"
+#include "platform/simulated/VirtualScheduler.h"
 #include "tests/scenarios/ScenarioSupport.h"
+#include "toolkit/Application.h"
+#include "toolkit/headless/HeadlessBackend.h"
 #include "workflow/DriveListLine.h"
 #include "workflow/TTarvoMain.h"
 
@@ -143,13 +143,13 @@ TEST_F(DriveList, FormShowCentresTheRevisionsOnTheMessage) {
       sim::ParseDrivesJson(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})"));
   bus.Install();
   {
-    platform::ui::HeadlessBackend headless;
-    platform::ui::Application app(headless);
+    toolkit::HeadlessBackend headless;
+    toolkit::Application app(headless);
     TTarvoMain* w = app.CreateForm<TTarvoMain>();
     ASSERT_FALSE(app.Terminated());
     ASSERT_EQ(w->lblUpdateMsg->Caption(), "It will be updated from");
     w->lblUpdateMsg->SetWidth(118);
-    const auto bounds = [](const platform::ui::Label* l) {
+    const auto bounds = [](const toolkit::Label* l) {
       return std::vector<int>{l->Left(), l->Top(), l->Width(), l->Height()};
     };
     ASSERT_EQ(bounds(w->lblUpdateMsg), (std::vector<int>{11, 56, 118, 14}));

@@ -12,7 +12,7 @@
 #include "SimImage.h"
 #include "package/Sha256.h"
 #include "platform/OutcomeNotice.h"
-#include "platform/RecordingSystemLog.h"
+#include "platform/simulated/RecordingSystemLog.h"
 #include "tests/scenarios/ScenarioSupport.h"
 
 namespace tarvo::test {

@@ -1,0 +1,128 @@
+#include "ScenarioRunner.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "RecordingPower.h"
+#include "ScenarioUser.h"
+#include "TracingBackend.h"
+#include "VirtualBus.h"
+#include "device/AtapiDevice.h"
+#include "package/Sha256.h"
+#include "platform/SystemDrives.h"
+#include "platform/Trace.h"
+#include "platform/simulated/VirtualScheduler.h"
+#include "toolkit/ControlTrace.h"
+#include "toolkit/headless/HeadlessBackend.h"
+#include "workflow/RunTarvo.h"
+
+namespace tarvo::sim {
+
+namespace {
+
+using platform::TraceLine;
+
+struct EndDrive {
+  std::string root;
+  std::string revision;
+  std::string firmwareSha256;  // empty for a real drive
+};
+
+void EmitEnd(const std::vector<EndDrive>& drives) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < drives.size(); ++i) {
+    const EndDrive& d = drives[i];
+    if (i) list += ',';
+    list +=
+        "{\"root\":" + TraceLine::Quote(d.root) + ",\"revision\":" + TraceLine::Quote(d.revision);
+    if (!d.firmwareSha256.empty())
+      list += ",\"firmware_sha256\":" + TraceLine::Quote(d.firmwareSha256);
+    list += '}';
+  }
+  TraceLine("end").Raw("drives", list + "]").Emit();
+}
+
+std::vector<EndDrive> SimulatedEnd(VirtualBus& bus) {
+  std::vector<EndDrive> out;
+  for (std::size_t i = 0; i < bus.DriveCount(); ++i) {
+    VirtualDrive& d = bus.Drive(i);
+    const std::vector<std::uint8_t>& flash = d.Firmware().Flash();
+    out.push_back({d.Config().root.empty() ? d.Name() : d.Config().root, d.Revision(),
+                   Sha256Hex(flash.data(), flash.size())});
+  }
+  return out;
+}
+
+// A fresh scan inquires every drive again.
+std::vector<EndDrive> MachineEnd() {
+  std::vector<EndDrive> out;
+  AtapiDevice scan;
+  for (int i = 0; i < scan.DriveCount(); ++i)
+    if (const DriveRecord* r = scan.DriveAt(i)) out.push_back({r->rootPath, r->revision, {}});
+  return out;
+}
+
+// The program's own run: the application with the main window and its loop,
+// and the entry point's exception display.
+void RunProgram(toolkit::Backend& frontEnd, const std::function<std::string()>& failure,
+                ScenarioOutcome& outcome) {
+  outcome.exitStatus = ToInt(RunTarvo(frontEnd));
+  outcome.failure = failure ? failure() : std::string();
+}
+
+void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcome& outcome) {
+  if (!settings.frontEnd) {
+    toolkit::HeadlessBackend headless(&user);
+    const auto failure = [&] { return headless.Failure(); };
+    RunProgram(headless, failure, outcome);
+    return;
+  }
+  ScenarioFrontEnd chosen = settings.frontEnd(user);
+  RunProgram(*chosen.backend, chosen.failure, outcome);
+}
+
+}  // namespace
+
+ScenarioOutcome RunScenario(ScenarioSettings settings) {
+  ScenarioOutcome outcome;
+  RecordingPower power;
+  platform::SetPowerBackend(&power);
+
+  if (settings.drives) {
+    std::unique_ptr<platform::VirtualScheduler> clock;
+    if (settings.virtualTime) clock = std::make_unique<platform::VirtualScheduler>();
+    VirtualBus bus(std::move(*settings.drives));
+    bus.Install();
+    std::unique_ptr<platform::DeviceBackend> between;
+    if (settings.interpose) {
+      between = settings.interpose(bus);
+      platform::SetDeviceBackend(between.get());
+    }
+    outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
+    if (outcome.failure.empty()) {
+      ScenarioUser user(std::move(settings.script), &bus);
+      RunFor(settings, user, outcome);
+    }
+    bus.WaitIdle();
+    EmitEnd(SimulatedEnd(bus));
+    bus.Uninstall();
+    platform::SetDeviceBackend(nullptr);
+  } else {
+    outcome.failure = ScenarioUser::CheckDrives(settings.script, nullptr);
+    if (outcome.failure.empty()) {
+      platform::SystemDeviceBackend machine;
+      TracingBackend tracing(machine);
+      platform::SetDeviceBackend(&tracing);
+      ScenarioUser user(std::move(settings.script), nullptr);
+      RunFor(settings, user, outcome);
+      EmitEnd(MachineEnd());
+      platform::SetDeviceBackend(nullptr);
+    }
+  }
+  outcome.restartRequests = power.Requests();
+  platform::SetPowerBackend(nullptr);
+  return outcome;
+}
+
+}  // namespace tarvo::sim

@@ -1,0 +1,40 @@
+#include "toolkit/PromptTrace.h"
+
+#include "platform/Trace.h"
+#include "toolkit/ControlTrace.h"
+
+namespace tarvo::toolkit {
+
+namespace {
+std::string TextsJson(const Prompt& p) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < p.texts.size(); ++i) {
+    if (i) out += ',';
+    out += platform::TraceLine::Quote(p.texts[i].first) + ":" +
+           platform::TraceLine::Quote(p.texts[i].second);
+  }
+  return out + "}";
+}
+}  // namespace
+
+void TraceDialogAnswer(std::string_view kind, std::string_view caption, std::string_view text,
+                       const std::vector<std::string>& buttons, std::string_view answer) {
+  platform::TraceLine("dialog")
+      .Str("kind", kind)
+      .Str("caption", caption)
+      .Str("text", text)
+      .Raw("buttons", JsonStrings(buttons))
+      .Str("answer", answer)
+      .Emit();
+}
+
+void TraceFormAnswer(const Prompt& form, std::string_view answer) {
+  platform::TraceLine("form")
+      .Str("form", form.form)
+      .Str("caption", form.caption)
+      .Raw("texts", TextsJson(form))
+      .Str("answer", answer)
+      .Emit();
+}
+
+}  // namespace tarvo::toolkit
