@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "device/DriveRecord.h"
+#include "records/DriveRecord.h"
 
 namespace tarvo::sim {
 

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "device/DriveRecord.h"
 #include "platform/Aspi.h"
 #include "platform/DeviceIo.h"
 #include "platform/Library.h"
+#include "records/DriveRecord.h"
 #include "system/HiTimer.h"
 #include "system/OSInfo.h"
 

@@ -2,9 +2,9 @@
 // image: the first accepting rule of the first accepting group wins.
 #pragma once
 
-#include "device/DriveRecord.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
+#include "records/DriveRecord.h"
 
 namespace tarvo {
 

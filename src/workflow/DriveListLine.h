@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "device/DriveRecord.h"
+#include "records/DriveRecord.h"
 
 namespace tarvo {
 

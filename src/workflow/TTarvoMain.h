@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "device/DriveRecord.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
+#include "records/DriveRecord.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/ComboBox.h"

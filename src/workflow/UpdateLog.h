@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "device/DriveRecord.h"
 #include "package/PackageBlock.h"
+#include "records/DriveRecord.h"
 
 namespace tarvo {
 

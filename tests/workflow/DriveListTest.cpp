@@ -7,8 +7,8 @@
 
 #include "DrivesFile.h"
 #include "VirtualBus.h"
-#include "device/DriveRecord.h"
 #include "platform/simulated/VirtualScheduler.h"
+#include "records/DriveRecord.h"
 #include "tests/scenarios/ScenarioSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/headless/HeadlessBackend.h"
