@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "PlaceholderBlobRule.h"
 #include "device/FlashProfileTable.h"
-#include "tools/blobgen/PlaceholderBlobRule.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
