@@ -4,10 +4,9 @@
 
 #include "platform/Trace.h"
 #include "toolkit/Application.h"
-#include "toolkit/BitBtn.h"
-#include "toolkit/ComboBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormPrompt.h"
+#include "toolkit/ModelInput.h"
 #include "toolkit/TextMetric.h"
 
 namespace tarvo::toolkit {
@@ -109,68 +108,10 @@ bool HeadlessBackend::TakeInput(Application& app, const UserAction& input) {
     }
     return false;
   }
-  if (modalForm_) {
-    Form& form = *modalForm_;
-    bool taken = true;
-    app.Dispatch([&] {
-      switch (input.kind) {
-        case UserAction::Kind::kEnter:
-          taken = form.PressEnter();
-          break;
-        case UserAction::Kind::kEscape:
-          taken = form.PressEscape();
-          break;
-        case UserAction::Kind::kCloseWindow:
-          form.Close();
-          break;
-        case UserAction::Kind::kClick: {
-          auto* button = dynamic_cast<BitBtn*>(form.FindComponent(input.control));
-          taken = button && button->ClickByUser();
-          break;
-        }
-        case UserAction::Kind::kSelect:
-          taken = false;
-          break;
-      }
-    });
-    return taken;
-  }
-  return ActOnMainWindow(app, input);
-}
-
-bool HeadlessBackend::ActOnMainWindow(Application& app, const UserAction& input) {
+  if (modalForm_) return TakeModalFormInput(app, *modalForm_, input);
   Form* form = app.MainForm();
   if (!form || !form->Visible()) return false;
-  switch (input.kind) {
-    case UserAction::Kind::kSelect: {
-      auto* list = dynamic_cast<ComboBox*>(form->FindComponent(input.control));
-      if (!list) return false;
-      Listener().UserActed(*form, input);
-      app.Dispatch([&] { list->SelectByUser(input.index); });
-      return true;
-    }
-    case UserAction::Kind::kClick: {
-      auto* button = dynamic_cast<BitBtn*>(form->FindComponent(input.control));
-      if (!button) return false;
-      Listener().UserActed(*form, input);
-      app.Dispatch([&] { button->ClickByUser(); });
-      return true;
-    }
-    case UserAction::Kind::kCloseWindow:
-      Listener().UserActed(*form, input);
-      app.Dispatch([&] { form->RequestClose(); });
-      return true;
-    case UserAction::Kind::kEnter:
-    case UserAction::Kind::kEscape: {
-      Listener().UserActed(*form, input);
-      bool taken = false;
-      app.Dispatch([&] {
-        taken = input.kind == UserAction::Kind::kEnter ? form->PressEnter() : form->PressEscape();
-      });
-      return taken;
-    }
-  }
-  return false;
+  return TakeMainWindowInput(app, *form, input, Listener());
 }
 
 }  // namespace tarvo::toolkit

@@ -44,7 +44,6 @@ class HeadlessBackend : public Backend {
 
  private:
   [[noreturn]] void Fail(const std::string& message);
-  bool ActOnMainWindow(Application& app, const UserAction& input);
 
   std::string failure_;
   // The modal part waiting for its answer: a message dialog and the button

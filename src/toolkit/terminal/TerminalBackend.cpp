@@ -12,6 +12,7 @@
 #include "toolkit/ComboBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageQueue.h"
+#include "toolkit/ModelInput.h"
 #include "toolkit/terminal/CellWidth.h"
 #include "toolkit/terminal/FormPainter.h"
 #include "toolkit/terminal/TerminalSizeNotice.h"
@@ -393,6 +394,9 @@ MsgDlgButton TerminalBackend::RunMessageDialog(const MessageDialogRequest& reque
   Layer layer;
   layer.dialog = std::make_unique<MessageDialogView>(caption, request.text, SignOf(request.type),
                                                      captions, defaultIndex, cancelIndex);
+  for (MsgDlgButton b : buttons) layer.names.emplace_back(ButtonName(b));
+  layer.defaultIndex = defaultIndex;
+  layer.cancelIndex = cancelIndex;
   RunDialog(layer);
   return buttons[static_cast<std::size_t>(layer.answer)];
 }
@@ -405,6 +409,8 @@ int TerminalBackend::RunMessageBox(std::string_view text, std::string_view capti
   // Escape closes a box with a single OK as well.
   layer.dialog = std::make_unique<MessageDialogView>(std::string(caption), std::string(text), sign,
                                                      std::vector<std::string>{"OK"}, 0, 0);
+  layer.names = {"OK"};
+  layer.cancelIndex = 0;
   RunDialog(layer);
   return 1;
 }
@@ -420,6 +426,37 @@ void TerminalBackend::RunModalForm(Form& form) {
     while (form.GetModalResult() == ModalResult::kNone && !(app && app->Terminated())) Turn(app);
   }
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
+}
+
+bool TerminalBackend::TakeInput(Application& app, const UserAction& input) {
+  dirty_ = true;
+  Layer* top = layers_.empty() ? nullptr : layers_.back();
+  if (top && top->dialog) {
+    int index = -1;
+    switch (input.kind) {
+      case UserAction::Kind::kEnter:
+        index = top->defaultIndex;
+        break;
+      case UserAction::Kind::kEscape:
+      case UserAction::Kind::kCloseWindow:
+        index = top->cancelIndex;
+        break;
+      case UserAction::Kind::kClick: {
+        auto it = std::find(top->names.begin(), top->names.end(), input.control);
+        if (it != top->names.end()) index = static_cast<int>(it - top->names.begin());
+        break;
+      }
+      case UserAction::Kind::kSelect:
+        break;
+    }
+    if (index < 0) return false;
+    top->answer = index;
+    return true;
+  }
+  if (top && top->form) return TakeModalFormInput(app, *top->form, input);
+  Form* main = app.MainForm();
+  if (!main || !main->Visible()) return false;
+  return TakeMainWindowInput(app, *main, input, Listener());
 }
 
 void TerminalBackend::CheckEnd() {

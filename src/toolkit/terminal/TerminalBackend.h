@@ -25,7 +25,9 @@
 //
 // The user's input on the forms, each dialog once it is on the screen, and
 // held end requests are reported to the listener (a RecordingBackend records
-// them); the front-end itself records nothing.
+// them); the front-end itself records nothing. Input in a person's place
+// (TakeInput) answers a dialog by its buttons and acts on the forms' model,
+// as the keys would.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +73,7 @@ class TerminalBackend : public Backend {
   void DiscardPendingInput() override;
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
+  bool TakeInput(Application& app, const UserAction& input) override;
 
  private:
   // Something on top of the main window that takes the keys: a modal form or
@@ -80,6 +83,10 @@ class TerminalBackend : public Backend {
     std::unique_ptr<FormKeyboard> keyboard;
     std::unique_ptr<MessageDialogView> dialog;
     int answer = -1;  // the dialog's button, once pressed
+    // The dialog's buttons by name, and which Enter and Escape press (-1: none).
+    std::vector<std::string> names;
+    int defaultIndex = 0;
+    int cancelIndex = -1;
   };
   class LayerGuard;
 
