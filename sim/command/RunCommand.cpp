@@ -89,6 +89,7 @@ int RunRun(int argc, char** argv) {
       std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::OneLine(e.what()).c_str());
       return 1;
     }
+    // A person plays the user: the front-end is only recorded.
     settings.frontEnd = [chosen](toolkit::UserActor&) { return std::move(*chosen); };
   }
 

@@ -13,7 +13,7 @@
 #include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/simulated/VirtualScheduler.h"
-#include "toolkit/ControlTrace.h"
+#include "toolkit/RecordingBackend.h"
 #include "toolkit/headless/HeadlessBackend.h"
 #include "workflow/RunTarvo.h"
 
@@ -63,23 +63,23 @@ std::vector<EndDrive> MachineEnd() {
   return out;
 }
 
-// The program's own run: the application with the main window and its loop,
-// and the entry point's exception display.
-void RunProgram(toolkit::Backend& frontEnd, const std::function<std::string()>& failure,
-                ScenarioOutcome& outcome) {
-  outcome.exitStatus = ToInt(RunTarvo(frontEnd));
-  outcome.failure = failure ? failure() : std::string();
+// The program's own run on the front-end, recorded, with the player playing
+// the user: the application with the main window and its loop, and the entry
+// point's exception display.
+void RunProgram(toolkit::Backend& frontEnd, toolkit::UserActor* player, ScenarioOutcome& outcome) {
+  toolkit::RecordingBackend recorded(frontEnd, player);
+  outcome.exitStatus = ToInt(RunTarvo(recorded));
+  outcome.failure = recorded.Failure();
 }
 
 void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcome& outcome) {
   if (!settings.frontEnd) {
-    toolkit::HeadlessBackend headless(&user);
-    const auto failure = [&] { return headless.Failure(); };
-    RunProgram(headless, failure, outcome);
+    toolkit::HeadlessBackend headless;
+    RunProgram(headless, &user, outcome);
     return;
   }
   ScenarioFrontEnd chosen = settings.frontEnd(user);
-  RunProgram(*chosen.backend, chosen.failure, outcome);
+  RunProgram(*chosen.backend, chosen.player, outcome);
 }
 
 }  // namespace

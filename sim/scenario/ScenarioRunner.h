@@ -1,7 +1,9 @@
 // A whole run of the utility as a user would see it, without a screen: the
 // program's own package block, the main window on the headless front-end, a
 // scripted user, simulated drives (or the machine's own) and a restart that
-// is only recorded. Everything observable goes to the trace sink in order:
+// is only recorded. The front-end runs inside a RecordingBackend, which
+// records it and lets the scripted user play. Everything observable goes to
+// the trace sink in order:
 // the commands the drives receive, what the windows show, the dialogs with
 // their answers, the restart requests, the end of the program, and last an
 // "end" event with each drive's revision.
@@ -24,8 +26,9 @@ namespace tarvo::sim {
 // script, or a person at the screen (tarvo-sim run --frontend, --interactive).
 struct ScenarioFrontEnd {
   std::unique_ptr<toolkit::Backend> backend;
-  // How the run failed as the front-end saw it; empty when it did not.
-  std::function<std::string()> failure;
+  // Who plays the user: the scripted user the front-end was made for,
+  // another actor (one that follows it, say), or none for a person.
+  toolkit::UserActor* player = nullptr;
 };
 
 struct ScenarioSettings {
@@ -41,7 +44,7 @@ struct ScenarioSettings {
   std::function<std::unique_ptr<platform::DeviceBackend>(platform::DeviceBackend& machine)>
       interpose;
   // Optional: the front-end to run with instead of the headless one, made for
-  // the scripted user (which it ignores when a person plays the user).
+  // the scripted user, and who plays the user on it.
   std::function<ScenarioFrontEnd(toolkit::UserActor& user)> frontEnd;
 };
 

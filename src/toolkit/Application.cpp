@@ -16,6 +16,9 @@ namespace tarvo::toolkit {
 
 namespace {
 std::atomic<Application*> g_current{nullptr};
+// Read in signal handlers: a lock-free atomic.
+std::atomic<Application::EndHoldQuery> g_endHold{nullptr};
+static_assert(std::atomic<Application::EndHoldQuery>::is_always_lock_free);
 }  // namespace
 
 Application::Application(Backend& backend)
@@ -45,7 +48,17 @@ Application::~Application() {
   }
   while (!forms_.empty()) forms_.pop_back();
   platform::SetMessageBoxHandler(nullptr);
+  g_endHold.store(nullptr);
   g_current.store(nullptr);
+}
+
+void Application::SetEndHold(EndHoldQuery query) {
+  g_endHold.store(query);
+}
+
+bool Application::EndRequestMustWait() {
+  const EndHoldQuery query = g_endHold.load();
+  return query != nullptr && query();
 }
 
 void Application::WaitForWorkers() {

@@ -81,6 +81,18 @@ class Application : public Object {
   // display, except a front-end's fatal error, which ends the run.
   void Dispatch(const std::function<void()>& fn);
 
+  // The program's answer to "must a request to end the program (Ctrl-C,
+  // SIGTERM, a terminal hanging up) wait now?": for this program, while
+  // firmware is being written. A plain function, safe to call in a signal
+  // handler; none (the default): never. It holds while this application
+  // exists. A front-end that takes such requests itself (the terminal's)
+  // asks it through EndRequestMustWait.
+  using EndHoldQuery = bool (*)();
+  void SetEndHold(EndHoldQuery query);
+  // Asks the program; false without an application or an answer. Safe to
+  // call in a signal handler.
+  static bool EndRequestMustWait();
+
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
 

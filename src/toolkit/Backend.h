@@ -1,14 +1,17 @@
 // What a front-end provides to the toolkit. The model (forms, controls,
 // application, message loop) is the same for every front-end; a front-end
 // measures text, draws the model, runs the modal dialogs and brings in the
-// user's input. The headless front-end keeps the model only and lets a script
-// play the user.
+// user's input. The headless front-end keeps the model only. What the user
+// does and which dialogs appear is told to a FrontEndListener; recording it
+// and playing the user in a person's place is RecordingBackend's, which wraps
+// any front-end.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "toolkit/Font.h"
+#include "toolkit/FrontEndListener.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/MessageDialog.h"
 
@@ -61,6 +64,32 @@ class Backend {
   virtual void WaitForEvents(Application& app, std::int64_t deadlineNs) = 0;
   // Called from any thread after a message was posted, to end a wait.
   virtual void Wake() = 0;
+
+  // Input in a person's place, from someone who plays the user: carried out
+  // at once, through the front-end's own widgets where it has them, on what
+  // is on top of the screen. A message dialog takes Click with a button's
+  // name ("Yes"), Enter, Escape and CloseWindow; a modal form Click with a
+  // button's control name, Enter, Escape and CloseWindow; otherwise the main
+  // window takes every action. Returns false when the input is not taken (no
+  // such widget, no button for Enter, a front-end that takes no such input).
+  virtual bool TakeInput(Application& app, const UserAction& input) {
+    (void)app;
+    (void)input;
+    return false;
+  }
+
+  // Where the front-end reports the user's side of the run; none: nobody
+  // listens. The listener must outlive its registration.
+  void SetListener(FrontEndListener* listener) { listener_ = listener; }
+
+ protected:
+  FrontEndListener& Listener() const {
+    static FrontEndListener nobody;
+    return listener_ ? *listener_ : nobody;
+  }
+
+ private:
+  FrontEndListener* listener_ = nullptr;
 };
 
 }  // namespace tarvo::toolkit

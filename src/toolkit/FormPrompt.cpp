@@ -2,6 +2,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
+#include "toolkit/MessageDialog.h"
 
 namespace tarvo::toolkit {
 
@@ -17,6 +18,16 @@ Prompt FormPrompt(const Form& form) {
                 (c->Kind() == ControlKind::kGroupBox && !control->Caption().empty());
     if (text) p.texts.emplace_back(c->Name(), control->Caption());
   }
+  return p;
+}
+
+Prompt DialogPrompt(const MessageDialogRequest& r) {
+  Prompt p;
+  p.kind = Prompt::Kind::kMessageDialog;
+  p.dialogKind = std::string(DialogTypeName(r.type));
+  p.caption = r.caption;
+  p.text = r.text;
+  for (MsgDlgButton b : r.buttons) p.buttons.emplace_back(ButtonName(b));
   return p;
 }
 

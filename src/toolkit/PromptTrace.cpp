@@ -2,6 +2,8 @@
 
 #include "platform/Trace.h"
 #include "toolkit/ControlTrace.h"
+#include "toolkit/Form.h"
+#include "toolkit/WindowMenu.h"
 
 namespace tarvo::toolkit {
 
@@ -35,6 +37,28 @@ void TraceFormAnswer(const Prompt& form, std::string_view answer) {
       .Raw("texts", TextsJson(form))
       .Str("answer", answer)
       .Emit();
+}
+
+platform::TraceLine UserEvent(Form& form, const UserAction& a) {
+  platform::TraceLine line("user");
+  line.Str("action", ActionName(a.kind)).Str("form", form.ClassName());
+  switch (a.kind) {
+    case UserAction::Kind::kSelect:
+      line.Str("name", a.control).Int("index", a.index);
+      break;
+    case UserAction::Kind::kClick:
+      line.Str("name", a.control);
+      break;
+    case UserAction::Kind::kCloseWindow: {
+      WindowMenu* menu = form.GetSystemMenu(false);
+      line.Bool("accepted", menu && menu->Has(MenuCommand::kClose));
+      break;
+    }
+    case UserAction::Kind::kEnter:
+    case UserAction::Kind::kEscape:
+      break;
+  }
+  return line;
 }
 
 }  // namespace tarvo::toolkit

@@ -1,11 +1,31 @@
 #include "workflow/Parser.h"
 
+#include <atomic>
 #include <utility>
 
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
 
 namespace tarvo {
+
+namespace {
+
+// Flash workers inside Execute; read in signal handlers.
+std::atomic<int> g_writing{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+struct WriteUnderWay {
+  WriteUnderWay() { g_writing.fetch_add(1); }
+  ~WriteUnderWay() { g_writing.fetch_sub(1); }
+  WriteUnderWay(const WriteUnderWay&) = delete;
+  WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+};
+
+}  // namespace
+
+bool Parser::FirmwareBeingWritten() {
+  return g_writing.load() > 0;
+}
 
 Parser::Parser(const FlashParams& p, toolkit::Handler onTerminate) : params(p) {
   SetFreeOnTerminate(true);
@@ -16,6 +36,7 @@ Parser::Parser(const FlashParams& p, toolkit::Handler onTerminate) : params(p) {
 Parser::~Parser() = default;
 
 void Parser::Execute() {
+  const WriteUnderWay writing;
   AtapiDevice& device = *params.device;
   device.downloadResult = 0;
   LogDownloadStart(params.log);

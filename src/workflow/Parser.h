@@ -21,6 +21,10 @@ class Parser final : public toolkit::WorkerThread {
   static constexpr std::int32_t kVendorImageSize = 131072;
   static constexpr std::uint8_t kDownloadFailed = 42;
 
+  // Whether a flash worker is writing firmware now, for the front-end that
+  // holds a request to end meanwhile. Safe to call in a signal handler.
+  static bool FirmwareBeingWritten();
+
  protected:
   void Execute() override;
 

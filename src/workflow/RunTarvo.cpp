@@ -5,12 +5,14 @@
 #include <string>
 
 #include "toolkit/Application.h"
+#include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
 
 ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
   toolkit::Application app(frontEnd);
+  app.SetEndHold(&Parser::FirmwareBeingWritten);
   // The window outlives the loop: the application destroys its forms last.
   TTarvoMain* window = nullptr;
   std::optional<std::string> error;  // for the exception display

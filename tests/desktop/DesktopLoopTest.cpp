@@ -2,7 +2,8 @@
 // server: input given through FLTK's own event loop (timeouts standing in for
 // the person) reaches the model through the message loop, modal forms and
 // message dialogs end with what was pressed, a worker's end wakes a waiting
-// loop, and the title bar follows the window menu.
+// loop, and the title bar follows the window menu. The front-end is recorded
+// (RecordingBackend) as tarvo-sim run --interactive --transcript records it.
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "tests/toolkit/SampleForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageDialog.h"
+#include "toolkit/RecordingBackend.h"
 #include "toolkit/WorkerThread.h"
 #include "toolkit/desktop/ButtonWidget.h"
 #include "toolkit/desktop/DropDownWidget.h"
@@ -109,13 +111,15 @@ class DesktopLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     backend_ = std::make_unique<FltkBackend>();
-    app_ = std::make_unique<Application>(*backend_);
+    recorded_ = std::make_unique<RecordingBackend>(*backend_);
+    app_ = std::make_unique<Application>(*recorded_);
   }
   void TearDown() override {
     // The application takes what is left in its queue as it goes, which may
     // arm further timeouts: they are dropped after it.
     app_.reset();
     CancelTimeouts();
+    recorded_.reset();
     backend_.reset();
   }
   FormWindow& WindowOf(const Form& f) {
@@ -129,6 +133,7 @@ class DesktopLoop : public ::testing::Test {
 
   TraceCapture trace_;
   std::unique_ptr<FltkBackend> backend_;
+  std::unique_ptr<RecordingBackend> recorded_;
   std::unique_ptr<Application> app_;
 };
 

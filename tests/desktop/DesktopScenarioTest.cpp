@@ -98,9 +98,7 @@ DesktopRun RunOnDesktop(const std::string& prefix, const std::string& script,
     run.photographer->AddDesign(RebootLayout());
     run.photographer->AddDesign(RebootZemoLayout());
     prepare(*run.photographer);
-    backend->SetActor(run.photographer.get());
-    desktop::FltkBackend* raw = backend.get();
-    return sim::ScenarioFrontEnd{std::move(backend), [raw] { return raw->Failure(); }};
+    return sim::ScenarioFrontEnd{std::move(backend), run.photographer.get()};
   };
   std::mutex m;
   std::vector<std::string> lines;

@@ -157,9 +157,9 @@ TEST_F(ApplicationTest, ActionsTheWindowCannotTakeEndTheRun) {
        "enter: no button"},
   };
   for (const Case& c : cases) {
-    HeadlessBackend backend;
+    HeadlessBackend headless;
     ScriptedUser user({ScriptStep::Do(c.action)});
-    backend.SetActor(&user);
+    RecordingBackend backend(headless, &user);
     Application app(backend);
     SampleForm* form = app.CreateForm<SampleForm>();
     c.prepare(*form);

@@ -1,5 +1,5 @@
-// An application on the headless front-end in virtual time, with a scripted
-// user and the transcript captured.
+// An application on the headless front-end in virtual time, recorded, with a
+// scripted user playing and the transcript captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/simulated/VirtualScheduler.h"
 #include "tests/toolkit/SampleForm.h"
 #include "toolkit/Application.h"
+#include "toolkit/RecordingBackend.h"
 #include "toolkit/ScriptedUser.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
@@ -30,7 +31,8 @@ class HeadlessFixture : public ::testing::Test {
 
   platform::VirtualScheduler clock_;
   TraceCapture trace_;
-  HeadlessBackend backend_;
+  HeadlessBackend headless_;
+  RecordingBackend backend_{headless_};
   std::unique_ptr<ScriptedUser> user_;
   std::unique_ptr<Application> app_;
 };

@@ -92,7 +92,8 @@ TEST_F(MessageDialogTest, AnUnexpectedDialogOrAWrongAnswerEndsTheRun) {
   };
   for (const Case& c : cases) {
     ScriptedUser user(c.steps);
-    HeadlessBackend backend(&user);
+    HeadlessBackend headless;
+    RecordingBackend backend(headless, &user);
     Application app(backend);
     EXPECT_THROW(MessageDlg("Broken", MsgDlgType::kError, {B::kOk}), FatalUiError);
     EXPECT_EQ(backend.Failure(), c.failure);

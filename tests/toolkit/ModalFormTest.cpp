@@ -73,7 +73,8 @@ TEST_F(ModalFormTest, AnAnswerThatLeavesTheFormOpenEndsTheRun) {
   };
   for (const Case& c : cases) {
     ScriptedUser user({Answer(c.answer)});
-    HeadlessBackend backend(&user);
+    HeadlessBackend headless;
+    RecordingBackend backend(headless, &user);
     Application app(backend);
     SampleForm dialog(nullptr);
     EXPECT_THROW(dialog.ShowModal(), FatalUiError) << c.answer;

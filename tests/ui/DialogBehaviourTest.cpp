@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/Trace.h"
 #include "toolkit/Application.h"
+#include "toolkit/RecordingBackend.h"
 #include "toolkit/ScriptedUser.h"
 #include "toolkit/headless/HeadlessBackend.h"
 #include "ui/TReboot.h"
@@ -51,7 +52,8 @@ class DialogTest : public ::testing::Test {
   }
 
   RecordingPower power_;
-  HeadlessBackend backend_;
+  HeadlessBackend headless_;
+  toolkit::RecordingBackend backend_{headless_};
   std::unique_ptr<ScriptedUser> user_;
   std::unique_ptr<Application> app_;
 };

@@ -10,16 +10,12 @@
 // together. The standard message dialogs and message boxes are windows of
 // this front-end's own (MessageWindow).
 //
-// A UserActor may take the user's place (tests, demonstrations). It answers
-// the dialogs and takes the main window's actions, which are then carried
-// out through the same widgets a person uses; a dialog it did not expect, an
-// action the window cannot take, or a window left waiting for an actor with
-// nothing more to do ends the run as on the headless front-end (the failure
-// is kept and FatalUiError thrown). Only such a run may use virtual time: its
-// waits then go through the virtual clock.
-//
-// The windows' changes, dialogs and the user's actions are recorded as
-// transcript events, as the headless front-end records them.
+// Each input is reported to the listener before it is carried out, and each
+// dialog once it is on the screen. Someone playing the user in a person's
+// place (RecordingBackend with a UserActor, for tests and demonstrations)
+// answers there; their input (TakeInput) goes through the same widgets a
+// person uses and is carried out at once. Under virtual time (a scripted
+// run) the waits go through the virtual clock.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +27,6 @@
 
 #include "toolkit/Backend.h"
 #include "toolkit/UserActor.h"
-#include "toolkit/desktop/ChangeRecorder.h"
 #include "toolkit/desktop/PictureImages.h"
 
 namespace tarvo::toolkit::desktop {
@@ -48,11 +43,6 @@ class FltkBackend : public Backend {
   ~FltkBackend() override;
   FltkBackend(const FltkBackend&) = delete;
   FltkBackend& operator=(const FltkBackend&) = delete;
-
-  void SetActor(UserActor* actor) { actor_ = actor; }
-  // The first failure of an actor's run; empty when there was none.
-  const std::string& Failure() const { return failure_; }
-  bool Failed() const { return !failure_.empty(); }
 
   Size MeasureText(std::string_view text, const Font& font) const override;
   Size ScreenSize() const override;
@@ -73,6 +63,7 @@ class FltkBackend : public Backend {
   void DiscardPendingInput() override;
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
+  bool TakeInput(Application& app, const UserAction& input) override;
 
   // From the windows' widgets: the user did `what` on `form`; `action` carries
   // it out on the model in the message loop, unless the form is gone by then.
@@ -87,24 +78,24 @@ class FltkBackend : public Backend {
   Form* ShownModalForm() const { return modalForm_; }
 
  private:
-  [[noreturn]] void Fail(const std::string& message);
-  std::string Expectation() const;
-  // The actor's action on the main window, through its widgets.
-  void Perform(Application& app, const UserAction& action);
+  // Input on the main window, through its widgets.
+  bool ActOnMainWindow(Application& app, const UserAction& input);
+  // Input on the message window shown.
+  bool AnswerMessageWindow(const UserAction& input);
   // Shows a message window until a button is pressed; returns its index.
-  int RunMessageWindow(const MessageContent& content, const Prompt* prompt);
+  // names: the buttons' names, for input given by name.
+  int RunMessageWindow(const MessageContent& content, std::vector<std::string> names);
 
-  UserActor* actor_ = nullptr;
-  std::string failure_;
   PictureImages images_;
-  ChangeRecorder recorder_;
   std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
   std::vector<Form*> dirtyForms_;
   std::vector<Component*> dirty_;
   MessageWindow* message_ = nullptr;
+  const MessageContent* messageContent_ = nullptr;
+  std::vector<std::string> messageNames_;  // the message window's buttons by name
   Form* modalForm_ = nullptr;
-  int inputs_ = 0;          // user inputs posted so far
-  std::string lastAnswer_;  // what the user last did in a modal form
+  int inputs_ = 0;       // user inputs posted so far
+  bool direct_ = false;  // input given through TakeInput: carried out at once
 };
 
 }  // namespace tarvo::toolkit::desktop

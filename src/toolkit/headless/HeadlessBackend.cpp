@@ -2,83 +2,35 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
+#include "platform/Trace.h"
 #include "toolkit/Application.h"
-#include "toolkit/BitBtn.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/ControlTrace.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormPrompt.h"
-#include "toolkit/Label.h"
-#include "toolkit/PromptTrace.h"
+#include "toolkit/ModelInput.h"
 #include "toolkit/TextMetric.h"
 
 namespace tarvo::toolkit {
 
 namespace {
 
-// Everything after the clock reading: the part that says what changed.
-std::string StateOf(const platform::TraceLine& line) {
-  std::string text = line.Text();
-  return text.substr(text.find(",\"ev\""));
-}
+// Sets a pointer for a modal part's length; nested parts put back the outer one.
+template <class T>
+class Showing {
+ public:
+  Showing(T*& slot, T* value) : slot_(slot), outer_(slot) { slot_ = value; }
+  ~Showing() { slot_ = outer_; }
+  Showing(const Showing&) = delete;
+  Showing& operator=(const Showing&) = delete;
 
-bool Traced(const Form& form) {
-  return form.OwnedByApplication();
-}
+ private:
+  T*& slot_;
+  T* outer_;
+};
 
 }  // namespace
 
 Size HeadlessBackend::MeasureText(std::string_view text, const Font& font) const {
   return FixedMetricMeasure(text, font);
-}
-
-void HeadlessBackend::FormCreated(Form& form) {
-  if (!Traced(form)) return;
-  InvalidateForm(form);
-  for (Component* c : form.Components()) Invalidate(*c);
-}
-
-void HeadlessBackend::FormDestroyed(Form& form) {
-  dirtyForms_.erase(std::remove(dirtyForms_.begin(), dirtyForms_.end(), &form), dirtyForms_.end());
-  for (Component* c : form.Components()) {
-    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), c), dirty_.end());
-    recorded_.erase({c, 0});
-    recorded_.erase({c, 1});
-  }
-  recorded_.erase({&form, 0});
-}
-
-void HeadlessBackend::InvalidateForm(Form& form) {
-  if (!Traced(form)) return;
-  if (std::find(dirtyForms_.begin(), dirtyForms_.end(), &form) == dirtyForms_.end())
-    dirtyForms_.push_back(&form);
-}
-
-void HeadlessBackend::Invalidate(Component& c) {
-  if (!Traced(c.OwnerForm())) return;
-  if (std::find(dirty_.begin(), dirty_.end(), &c) == dirty_.end()) dirty_.push_back(&c);
-}
-
-void HeadlessBackend::EmitIfChanged(const void* object, int aspect,
-                                    const platform::TraceLine& line) {
-  std::string state = StateOf(line);
-  std::string& last = recorded_[{object, aspect}];
-  if (last == state) return;
-  last = state;
-  line.Emit();
-}
-
-void HeadlessBackend::Paint() {
-  std::vector<Form*> forms;
-  forms.swap(dirtyForms_);
-  std::vector<Component*> components;
-  components.swap(dirty_);
-  for (Form* f : forms) EmitIfChanged(f, 0, WindowEvent(*f));
-  for (Component* c : components) {
-    if (auto line = ControlEvent(*c)) EmitIfChanged(c, 0, *line);
-    if (auto* list = dynamic_cast<ComboBox*>(c)) EmitIfChanged(c, 1, ListEvent(*list));
-  }
 }
 
 void HeadlessBackend::Fail(const std::string& message) {
@@ -88,94 +40,43 @@ void HeadlessBackend::Fail(const std::string& message) {
   throw FatalUiError(message);
 }
 
-std::string HeadlessBackend::Expectation() const {
-  if (!actor_) return "nobody plays the user";
-  std::string e = actor_->Expectation();
-  return e.empty() ? "the user has nothing to do" : e;
-}
-
 MsgDlgButton HeadlessBackend::RunMessageDialog(const MessageDialogRequest& r) {
-  Paint();
   if (Failed()) throw FatalUiError(failure_);
-  Prompt p;
-  p.kind = Prompt::Kind::kMessageDialog;
-  p.dialogKind = std::string(DialogTypeName(r.type));
-  p.caption = r.caption;
-  p.text = r.text;
-  for (MsgDlgButton b : r.buttons) p.buttons.emplace_back(ButtonName(b));
-  std::optional<std::string> answer = AnswerTo(p);
-  if (!answer) Fail("unexpected " + Describe(p) + "; " + Expectation());
-  MsgDlgButton pressed = r.defaultButton;
-  if (*answer == "enter") {
-    pressed = r.defaultButton;
-  } else if (*answer == "escape" || *answer == "close") {
-    if (!r.hasCancelButton) Fail("\"" + *answer + "\" does not close " + Describe(p));
-    pressed = r.cancelButton;
-  } else {
-    auto it = std::find_if(r.buttons.begin(), r.buttons.end(),
-                           [&](MsgDlgButton b) { return ButtonName(b) == *answer; });
-    if (it == r.buttons.end()) Fail("\"" + *answer + "\" is not a button of " + Describe(p));
-    pressed = *it;
+  std::optional<MsgDlgButton> outerPressed = pressed_;
+  pressed_.reset();
+  std::optional<MsgDlgButton> pressed;
+  {
+    Showing<const MessageDialogRequest> showing(dialog_, &r);
+    Listener().DialogShown();
+    pressed = pressed_;
   }
-  TraceDialogAnswer(p.dialogKind, p.caption, p.text, p.buttons, ButtonName(pressed));
-  return pressed;
+  pressed_ = outerPressed;
+  if (!pressed) Fail("unexpected " + Describe(DialogPrompt(r)) + "; nobody plays the user");
+  return *pressed;
 }
 
-int HeadlessBackend::RunMessageBox(std::string_view text, std::string_view caption, std::uint32_t) {
-  Paint();
-  platform::TraceLine("box").Str("caption", caption).Str("text", text).Emit();
+int HeadlessBackend::RunMessageBox(std::string_view, std::string_view, std::uint32_t) {
   return 1;
 }
 
 void HeadlessBackend::RunModalForm(Form& form) {
-  Paint();
   if (Failed()) throw FatalUiError(failure_);
-  Prompt p = FormPrompt(form);
-  std::optional<std::string> answer = AnswerTo(p);
-  if (!answer) Fail("unexpected " + Describe(p) + "; " + Expectation());
-  TraceFormAnswer(p, *answer);
   Application& app = *form.App();
-  bool taken = true;
-  app.Dispatch([&] {
-    if (*answer == "enter") {
-      taken = form.PressEnter();
-    } else if (*answer == "escape") {
-      taken = form.PressEscape();
-    } else if (*answer == "close") {
-      form.Close();
-    } else {
-      auto* button = dynamic_cast<BitBtn*>(form.FindComponent(*answer));
-      taken = button && button->ClickByUser();
-    }
-  });
-  if (!taken) Fail("\"" + *answer + "\" does nothing in " + Describe(p));
-  if (form.GetModalResult() == ModalResult::kNone && !app.Terminated())
-    Fail(Describe(p) + " is still open after \"" + *answer + "\"");
-  if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
-}
-
-std::optional<std::string> HeadlessBackend::AnswerTo(const Prompt& prompt) {
-  if (enterRepeating_) return "enter";
-  std::optional<std::string> answer = actor_ ? actor_->Answer(prompt) : std::nullopt;
-  if (answer && *answer == "hold enter") {
-    enterRepeating_ = true;
-    return "enter";
+  {
+    Showing<Form> showing(modalForm_, &form);
+    Listener().DialogShown();
   }
-  return answer;
+  if (form.GetModalResult() == ModalResult::kNone && !app.Terminated())
+    Fail("unexpected " + Describe(FormPrompt(form)) + "; nobody plays the user");
+  if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
 }
 
 bool HeadlessBackend::OfferInput(Application& app, bool busy) {
   if (Failed() || app.Terminated()) return false;
-  std::optional<UserAction> action =
-      actor_ ? actor_->NextAction(Moment{busy, platform::NowNs()}) : std::nullopt;
-  if (action) {
-    Perform(app, *action);
-    return true;
-  }
-  // Nothing else can happen: no worker, no timer, no message. Waiting would
-  // be for ever.
+  // No input ever comes, and nothing else can happen: no worker, no timer, no
+  // message. Waiting would be for ever.
   if (!busy && !app.HasRunningTimer() && app.Queue().Empty())
-    Fail("the window waits for the user, but " + Expectation());
+    Fail("the window waits for the user, but nobody plays the user");
   return false;
 }
 
@@ -183,56 +84,34 @@ void HeadlessBackend::WaitForEvents(Application& app, std::int64_t deadlineNs) {
   app.Queue().Wait(deadlineNs);
 }
 
-void HeadlessBackend::Perform(Application& app, const UserAction& a) {
-  Paint();
-  Form* form = app.MainForm();
-  if (!form || !form->Visible()) Fail("no window to act on");
-  platform::TraceLine user("user");
-  user.Str("action", ActionName(a.kind)).Str("form", form->ClassName());
-  switch (a.kind) {
-    case UserAction::Kind::kSelect: {
-      ComboBox* list = nullptr;
-      if (a.control.empty()) {
-        for (Component* c : form->Components())
-          if ((list = dynamic_cast<ComboBox*>(c))) break;
-      } else {
-        list = dynamic_cast<ComboBox*>(form->FindComponent(a.control));
+bool HeadlessBackend::TakeInput(Application& app, const UserAction& input) {
+  if (dialog_) {
+    const MessageDialogRequest& r = *dialog_;
+    switch (input.kind) {
+      case UserAction::Kind::kEnter:
+        pressed_ = r.defaultButton;
+        return true;
+      case UserAction::Kind::kEscape:
+      case UserAction::Kind::kCloseWindow:
+        if (!r.hasCancelButton) return false;
+        pressed_ = r.cancelButton;
+        return true;
+      case UserAction::Kind::kClick: {
+        auto it = std::find_if(r.buttons.begin(), r.buttons.end(),
+                               [&](MsgDlgButton b) { return ButtonName(b) == input.control; });
+        if (it == r.buttons.end()) return false;
+        pressed_ = *it;
+        return true;
       }
-      if (!list) Fail("select: no list " + a.control + " in " + form->ClassName());
-      user.Str("name", list->Name()).Int("index", a.index).Emit();
-      if (!list->Enabled() || !list->Showing()) Fail("select: " + list->Name() + " is disabled");
-      if (a.index < 0 || a.index >= list->ItemCount())
-        Fail("select: " + list->Name() + " has no line " + std::to_string(a.index));
-      app.Dispatch([&] { list->SelectByUser(a.index); });
-      break;
+      case UserAction::Kind::kSelect:
+        return false;
     }
-    case UserAction::Kind::kClick: {
-      auto* button = dynamic_cast<BitBtn*>(form->FindComponent(a.control));
-      user.Str("name", a.control).Emit();
-      if (!button) Fail("click: no button " + a.control + " in " + form->ClassName());
-      if (!button->Enabled() || !button->Showing())
-        Fail("click: " + a.control + " is " + (button->Enabled() ? "hidden" : "disabled"));
-      app.Dispatch([&] { button->ClickByUser(); });
-      break;
-    }
-    case UserAction::Kind::kCloseWindow: {
-      WindowMenu* menu = form->GetSystemMenu(false);
-      user.Bool("accepted", menu && menu->Has(MenuCommand::kClose)).Emit();
-      app.Dispatch([&] { form->RequestClose(); });
-      break;
-    }
-    case UserAction::Kind::kEnter:
-    case UserAction::Kind::kEscape: {
-      user.Emit();
-      bool taken = false;
-      app.Dispatch([&] {
-        taken = a.kind == UserAction::Kind::kEnter ? form->PressEnter() : form->PressEscape();
-      });
-      if (!taken)
-        Fail(std::string(ActionName(a.kind)) + ": no button takes it in " + form->ClassName());
-      break;
-    }
+    return false;
   }
+  if (modalForm_) return TakeModalFormInput(app, *modalForm_, input);
+  Form* form = app.MainForm();
+  if (!form || !form->Visible()) return false;
+  return TakeMainWindowInput(app, *form, input, Listener());
 }
 
 }  // namespace tarvo::toolkit

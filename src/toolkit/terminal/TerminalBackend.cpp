@@ -7,16 +7,12 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/OutcomeNotice.h"
-#include "platform/Trace.h"
 #include "toolkit/Application.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/ComboBox.h"
-#include "toolkit/ControlTrace.h"
 #include "toolkit/Form.h"
-#include "toolkit/FormPrompt.h"
 #include "toolkit/MessageQueue.h"
-#include "toolkit/PromptTrace.h"
-#include "toolkit/WorkerThread.h"
+#include "toolkit/ModelInput.h"
 #include "toolkit/terminal/CellWidth.h"
 #include "toolkit/terminal/FormPainter.h"
 #include "toolkit/terminal/TerminalSizeNotice.h"
@@ -27,11 +23,6 @@ namespace {
 
 // How long a lone Escape byte waits for the rest of a key sequence.
 constexpr std::int64_t kEscapeWaitNs = 50'000'000;
-
-// For this program a worker inside Execute is writing firmware.
-bool WriteInProgress() {
-  return WorkerThread::ExecutingCount() > 0;
-}
 
 DialogSign SignOf(MsgDlgType type) {
   switch (type) {
@@ -62,10 +53,6 @@ void Run(Application* app, const std::function<void()>& fn) {
     fn();
 }
 
-void TraceUser(const Form& form, std::string_view action) {
-  platform::TraceLine("user").Str("action", action).Str("form", form.ClassName()).Emit();
-}
-
 }  // namespace
 
 class TerminalBackend::LayerGuard {
@@ -89,7 +76,9 @@ class TerminalBackend::LayerGuard {
 
 TerminalBackend::TerminalBackend()
     : theme_{session_.Colours(), session_.Unicode()}, writer_(session_.Colours()) {
-  TerminalSession::SetEndHold(&WriteInProgress);
+  // The program says when an end request must wait (while firmware is
+  // written); the session asks it when the request arrives.
+  TerminalSession::SetEndHold(&Application::EndRequestMustWait);
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -346,60 +335,35 @@ void TerminalBackend::HandleKey(Application* app, const Key& key) {
 void TerminalBackend::HandleFormKey(Application* app, Form& form, FormKeyboard& keyboard,
                                     Layer* layer, const Key& key) {
   const FormCommand command = keyboard.HandleKey(key);
-  const bool traced = layer == nullptr;
+  // The input is reported, then carried out.
+  const auto act = [&](const UserAction& what, const std::function<void()>& fn) {
+    Listener().UserActed(form, what);
+    Run(app, fn);
+  };
   switch (command.kind) {
     case FormCommand::Kind::kClick: {
       auto* button = static_cast<BitBtn*>(command.control);
-      if (traced)
-        platform::TraceLine("user")
-            .Str("action", "click")
-            .Str("form", form.ClassName())
-            .Str("name", button->Name())
-            .Emit();
-      if (layer) layer->formAnswer = button->Name();
-      Run(app, [button] { button->ClickByUser(); });
+      act(UserAction::Click(button->Name()), [button] { button->ClickByUser(); });
       break;
     }
     case FormCommand::Kind::kSelect: {
       auto* list = static_cast<ComboBox*>(command.control);
       const int index = command.index;
-      if (traced)
-        platform::TraceLine("user")
-            .Str("action", "select")
-            .Str("form", form.ClassName())
-            .Str("name", list->Name())
-            .Int("index", index)
-            .Emit();
-      Run(app, [list, index] { list->SelectByUser(index); });
+      act(UserAction::Select(index, list->Name()), [list, index] { list->SelectByUser(index); });
       break;
     }
     case FormCommand::Kind::kEnter:
-      if (traced) TraceUser(form, "enter");
-      if (layer) layer->formAnswer = "enter";
-      Run(app, [&form] { form.PressEnter(); });
+      act(UserAction::Enter(), [&form] { form.PressEnter(); });
       break;
-    case FormCommand::Kind::kEscape: {
-      if (layer) {
-        layer->formAnswer = "escape";
-        Run(app, [&form] { form.PressEscape(); });
-        break;
-      }
-      // Escape on the main window: its cancel button, or else what the title
-      // bar's close box does, which is nothing once Close has left the menu.
-      if (form.CancelButton()) {
-        TraceUser(form, "escape");
-        Run(app, [&form] { form.PressEscape(); });
-        break;
-      }
-      WindowMenu* menu = form.GetSystemMenu(false);
-      platform::TraceLine("user")
-          .Str("action", "close")
-          .Str("form", form.ClassName())
-          .Bool("accepted", menu && menu->Has(MenuCommand::kClose))
-          .Emit();
-      Run(app, [&form] { form.RequestClose(); });
+    case FormCommand::Kind::kEscape:
+      // Escape on the main window without a cancel button does what the
+      // title bar's close box does, which is nothing once Close has left the
+      // menu.
+      if (layer || form.CancelButton())
+        act(UserAction::Escape(), [&form] { form.PressEscape(); });
+      else
+        act(UserAction::CloseWindow(), [&form] { form.RequestClose(); });
       break;
-    }
     case FormCommand::Kind::kRedraw:
     case FormCommand::Kind::kNone:
       break;
@@ -409,6 +373,7 @@ void TerminalBackend::HandleFormKey(Application* app, Form& form, FormKeyboard& 
 void TerminalBackend::RunDialog(Layer& layer) {
   LayerGuard guard(*this, layer);
   Application* app = Application::Current();
+  Listener().DialogShown();
   while (layer.answer < 0) Turn(app);
 }
 
@@ -416,12 +381,10 @@ MsgDlgButton TerminalBackend::RunMessageDialog(const MessageDialogRequest& reque
   std::vector<MsgDlgButton> buttons = request.buttons;
   if (buttons.empty()) buttons.push_back(MsgDlgButton::kOk);
   std::vector<std::string> captions;
-  std::vector<std::string> names;
   int defaultIndex = 0;
   int cancelIndex = -1;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     captions.emplace_back(ButtonCaption(buttons[i]));
-    names.emplace_back(ButtonName(buttons[i]));
     if (buttons[i] == request.defaultButton) defaultIndex = static_cast<int>(i);
     if (request.hasCancelButton && buttons[i] == request.cancelButton)
       cancelIndex = static_cast<int>(i);
@@ -431,11 +394,11 @@ MsgDlgButton TerminalBackend::RunMessageDialog(const MessageDialogRequest& reque
   Layer layer;
   layer.dialog = std::make_unique<MessageDialogView>(caption, request.text, SignOf(request.type),
                                                      captions, defaultIndex, cancelIndex);
+  for (MsgDlgButton b : buttons) layer.names.emplace_back(ButtonName(b));
+  layer.defaultIndex = defaultIndex;
+  layer.cancelIndex = cancelIndex;
   RunDialog(layer);
-  const MsgDlgButton pressed = buttons[static_cast<std::size_t>(layer.answer)];
-  TraceDialogAnswer(DialogTypeName(request.type), caption, request.text, names,
-                    ButtonName(pressed));
-  return pressed;
+  return buttons[static_cast<std::size_t>(layer.answer)];
 }
 
 int TerminalBackend::RunMessageBox(std::string_view text, std::string_view caption,
@@ -446,38 +409,68 @@ int TerminalBackend::RunMessageBox(std::string_view text, std::string_view capti
   // Escape closes a box with a single OK as well.
   layer.dialog = std::make_unique<MessageDialogView>(std::string(caption), std::string(text), sign,
                                                      std::vector<std::string>{"OK"}, 0, 0);
+  layer.names = {"OK"};
+  layer.cancelIndex = 0;
   RunDialog(layer);
-  platform::TraceLine("box").Str("caption", caption).Str("text", text).Emit();
   return 1;
 }
 
 void TerminalBackend::RunModalForm(Form& form) {
-  // What the user is shown, taken before the answer closes the form.
-  const Prompt shown = FormPrompt(form);
   Layer layer;
   layer.form = &form;
   layer.keyboard = std::make_unique<FormKeyboard>(form);
   {
     LayerGuard guard(*this, layer);
     Application* app = form.App();
+    Listener().DialogShown();
     while (form.GetModalResult() == ModalResult::kNone && !(app && app->Terminated())) Turn(app);
   }
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
-  TraceFormAnswer(shown, layer.formAnswer.empty() ? "close" : layer.formAnswer);
+}
+
+bool TerminalBackend::TakeInput(Application& app, const UserAction& input) {
+  dirty_ = true;
+  Layer* top = layers_.empty() ? nullptr : layers_.back();
+  if (top && top->dialog) {
+    int index = -1;
+    switch (input.kind) {
+      case UserAction::Kind::kEnter:
+        index = top->defaultIndex;
+        break;
+      case UserAction::Kind::kEscape:
+      case UserAction::Kind::kCloseWindow:
+        index = top->cancelIndex;
+        break;
+      case UserAction::Kind::kClick: {
+        auto it = std::find(top->names.begin(), top->names.end(), input.control);
+        if (it != top->names.end()) index = static_cast<int>(it - top->names.begin());
+        break;
+      }
+      case UserAction::Kind::kSelect:
+        break;
+    }
+    if (index < 0) return false;
+    top->answer = index;
+    return true;
+  }
+  if (top && top->form) return TakeModalFormInput(app, *top->form, input);
+  Form* main = app.MainForm();
+  if (!main || !main->Visible()) return false;
+  return TakeMainWindowInput(app, *main, input, Listener());
 }
 
 void TerminalBackend::CheckEnd() {
   const int sig = TerminalSession::PendingEnd();
   if (sig == 0) return;
-  if (WriteInProgress()) {
+  if (Application::EndRequestMustWait()) {
     if (heldSignal_ != sig) {
       heldSignal_ = sig;
       dirty_ = true;
-      platform::TraceLine("signal").Int("signal", sig).Str("action", "held").Emit();
+      Listener().EndRequested(sig, true);
     }
     return;
   }
-  platform::TraceLine("signal").Int("signal", sig).Str("action", "end").Emit();
+  Listener().EndRequested(sig, false);
   // The program ends before it could report what it did: say it on the
   // restored terminal.
   if (const std::string notices = platform::OutcomeNotices(); !notices.empty()) {

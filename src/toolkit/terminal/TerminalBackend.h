@@ -13,19 +13,21 @@
 // loop waits on the terminal).
 //
 // A request to end the program (Ctrl-C, SIGTERM, the terminal hanging up) is
-// carried out at once, with the terminal restored, unless a worker thread is
-// inside its Execute, which for this program means writing firmware: then the
-// request is held, a notice says so on the bottom line, and the program ends
-// as soon as no worker writes any more, printing the outcome of each write
-// (platform/OutcomeNotice.h) on the restored terminal. See TerminalSession
-// for the other ways out.
+// carried out at once, with the terminal restored, unless the program says it
+// must wait (Application::EndRequestMustWait; this program: while firmware
+// is written): then the request is held, a notice says so on the bottom
+// line, and the program ends as soon as the program no longer holds it,
+// printing the outcome of each write (platform/OutcomeNotice.h) on the
+// restored terminal. See TerminalSession for the other ways out.
 //
 // A terminal smaller than the windows on show shows one line saying the size
 // they need instead, and takes no keys, until it is large enough.
 //
-// Actions on the main window, and the dialogs with their answers, go to the
-// transcript as the headless front-end records them ("user", "dialog", "box",
-// "form"), as do held end requests ("signal").
+// The user's input on the forms, each dialog once it is on the screen, and
+// held end requests are reported to the listener (a RecordingBackend records
+// them); the front-end itself records nothing. Input in a person's place
+// (TakeInput) answers a dialog by its buttons and acts on the forms' model,
+// as the keys would.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +73,7 @@ class TerminalBackend : public Backend {
   void DiscardPendingInput() override;
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
+  bool TakeInput(Application& app, const UserAction& input) override;
 
  private:
   // Something on top of the main window that takes the keys: a modal form or
@@ -79,8 +82,11 @@ class TerminalBackend : public Backend {
     Form* form = nullptr;
     std::unique_ptr<FormKeyboard> keyboard;
     std::unique_ptr<MessageDialogView> dialog;
-    int answer = -1;         // the dialog's button, once pressed
-    std::string formAnswer;  // what the user did to the modal form
+    int answer = -1;  // the dialog's button, once pressed
+    // The dialog's buttons by name, and which Enter and Escape press (-1: none).
+    std::vector<std::string> names;
+    int defaultIndex = 0;
+    int cancelIndex = -1;
   };
   class LayerGuard;
 

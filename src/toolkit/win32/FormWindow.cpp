@@ -211,7 +211,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_CLOSE: {
       // The form decides: without a Close entry in its window menu it stays.
       Form* form = &form_;
-      backend_.UserInput(form_, [form] { form->RequestClose(); });
+      backend_.UserInput(form_, UserAction::CloseWindow(), [form] { form->RequestClose(); });
       return 0;
     }
     case WM_CTLCOLORSTATIC:
@@ -246,11 +246,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
 void FormWindow::Command(int id, int code) {
   Form* form = &form_;
   if (id == IDOK) {
-    backend_.UserInput(form_, [form] { form->PressEnter(); });
+    backend_.UserInput(form_, UserAction::Enter(), [form] { form->PressEnter(); });
     return;
   }
   if (id == IDCANCEL) {
-    backend_.UserInput(form_, [form] { form->PressEscape(); });
+    backend_.UserInput(form_, UserAction::Escape(), [form] { form->PressEscape(); });
     return;
   }
   ControlWindow* c = ControlOfId(id);
@@ -258,11 +258,13 @@ void FormWindow::Command(int id, int code) {
   Control* control = &c->Model();
   if (control->Kind() == ControlKind::kBitBtn && code == BN_CLICKED) {
     auto* button = static_cast<BitBtn*>(control);
-    backend_.UserInput(form_, [button] { button->ClickByUser(); });
+    backend_.UserInput(form_, UserAction::Click(button->Name()),
+                       [button] { button->ClickByUser(); });
   } else if (control->Kind() == ControlKind::kComboBox && code == CBN_SELCHANGE) {
     auto* list = static_cast<ComboBox*>(control);
     const int index = static_cast<int>(::SendMessageW(c->Handle(), CB_GETCURSEL, 0, 0));
-    backend_.UserInput(form_, [list, index] { list->SelectByUser(index); });
+    backend_.UserInput(form_, UserAction::Select(index, list->Name()),
+                       [list, index] { list->SelectByUser(index); });
   }
 }
 

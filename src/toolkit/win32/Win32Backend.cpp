@@ -127,12 +127,14 @@ void Win32Backend::Paint() {
   }
 }
 
-void Win32Backend::UserInput(Form& form, std::function<void()> action) {
+void Win32Backend::UserInput(Form& form, const UserAction& what, std::function<void()> action) {
   Application* app = Application::Current();
   if (!app) return;
   Form* target = &form;
-  app->Post([this, target, action = std::move(action)] {
-    if (windows_.count(target)) action();
+  app->Post([this, target, what, action = std::move(action)] {
+    if (!windows_.count(target)) return;
+    Listener().UserActed(*target, what);
+    action();
   });
   ++inputs_;
 }
@@ -221,6 +223,7 @@ void Win32Backend::RunModalForm(Form& form) {
       for (HWND h : windows) ::EnableWindow(h, TRUE);
     }
   } reenable{disabled};
+  Listener().DialogShown();
   while (form.GetModalResult() == ModalResult::kNone && !app.Terminated()) app.HandleMessage();
   if (form.GetModalResult() == ModalResult::kNone) form.SetModalResult(ModalResult::kCancel);
 }

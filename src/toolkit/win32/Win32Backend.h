@@ -10,6 +10,11 @@
 // loop waits for window messages, posted messages (a wake-up message from any
 // thread) and the next timer together. Texts go to the wide-character
 // interfaces, converted from UTF-8.
+//
+// Each input is reported to the listener before it is carried out, and each
+// modal form once it is on the screen. The system's message boxes run their
+// own loop: nobody can answer them in a person's place, and this front-end
+// takes no such input (TakeInput).
 #pragma once
 
 #include <atomic>
@@ -56,9 +61,9 @@ class Win32Backend : public Backend {
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
 
-  // From the windows: the user did something to `form`; `action` carries it
-  // out on the model in the message loop, unless the form is gone by then.
-  void UserInput(Form& form, std::function<void()> action);
+  // From the windows: the user did `what` to `form`; `action` carries it out
+  // on the model in the message loop, unless the form is gone by then.
+  void UserInput(Form& form, const UserAction& what, std::function<void()> action);
 
   FontCache& Fonts() const { return fonts_; }
   PictureBitmaps& Pictures() { return pictures_; }

@@ -1,4 +1,4 @@
-#include "toolkit/desktop/ChangeRecorder.h"
+#include "toolkit/ChangeRecorder.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "toolkit/ControlTrace.h"
 #include "toolkit/Form.h"
 
-namespace tarvo::toolkit::desktop {
+namespace tarvo::toolkit {
 
 namespace {
 
@@ -73,4 +73,4 @@ void ChangeRecorder::Record() {
   }
 }
 
-}  // namespace tarvo::toolkit::desktop
+}  // namespace tarvo::toolkit

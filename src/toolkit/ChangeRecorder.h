@@ -1,8 +1,8 @@
 // Transcript events of what the application's windows show: when the
 // front-end paints, one event per window, control or list whose shown state
-// changed since it was last recorded, in the same form as the headless
-// front-end records them (ControlTrace.h). Dialogs are recorded by the
-// front-end as a whole when they are answered.
+// changed since it was last recorded (ControlTrace.h), the same whichever
+// front-end draws them. Dialogs are recorded as a whole when they are
+// answered (RecordingBackend).
 #pragma once
 
 #include <map>
@@ -11,11 +11,9 @@
 #include <vector>
 
 namespace tarvo::toolkit {
+
 class Component;
 class Form;
-}  // namespace tarvo::toolkit
-
-namespace tarvo::toolkit::desktop {
 
 class ChangeRecorder {
  public:
@@ -34,4 +32,4 @@ class ChangeRecorder {
   std::map<std::pair<const void*, int>, std::string> recorded_;
 };
 
-}  // namespace tarvo::toolkit::desktop
+}  // namespace tarvo::toolkit
