@@ -19,7 +19,6 @@ class Parser final : public toolkit::WorkerThread {
 
   // The image size that goes through the drive's vendor download commands.
   static constexpr std::int32_t kVendorImageSize = 131072;
-  static constexpr std::uint8_t kDownloadFailed = 42;
 
  protected:
   void Execute() override;
