@@ -15,6 +15,7 @@ std::string CaughtErrorText();
 
 // Writes "error caught in WHERE: MESSAGE; THEN" to the system log, THEN
 // saying what the program does about it. Call only inside a catch block.
-void LogCaughtError(std::string_view where, std::string_view then);
+// Throws nothing: it is called where nothing may escape.
+void LogCaughtError(std::string_view where, std::string_view then) noexcept;
 
 }  // namespace tarvo::toolkit
