@@ -27,7 +27,7 @@ INCLUDE_ROOTS = ["src", "sim", "sim/scenario", "tools", "common"]
 LAYERS = [
     ("platform", ["src/platform"], []),
     ("system", ["src/system"], ["platform"]),
-    ("records", ["src/records"], []),
+    ("records", ["src/records"], ["platform"]),
     ("toolkit", ["src/toolkit", "src/toolkit/headless"], ["platform"]),
     ("toolkit-backends", ["src/toolkit/terminal", "src/toolkit/desktop", "src/toolkit/win32"],
      ["toolkit", "platform"]),

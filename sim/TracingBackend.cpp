@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CommandLog.h"
+#include "device/CommandResult.h"
 #include "platform/Trace.h"
 
 namespace tarvo::sim {
@@ -52,10 +53,11 @@ bool TracingBackend::ScsiPassThrough(platform::DeviceHandle handle,
     r.status = kCdbNoAnswer;
   } else if (s.ScsiStatus == 0x02) {
     r.status = kCdbCheckCondition;
-    const auto* sense = reinterpret_cast<const std::uint8_t*>(request) + s.SenseInfoOffset;
-    r.senseKey = sense[2] & 0x0F;
-    r.asc = sense[12];
-    r.ascq = sense[13];
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(request) + s.SenseInfoOffset;
+    const SenseData sense = DecodeFixedSense(bytes, s.SenseInfoLength);
+    r.senseKey = sense.key;
+    r.asc = sense.asc;
+    r.ascq = sense.ascq;
   } else {
     r.status = kCdbGood;
   }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "AspiLibraryPaths.h"
-#include "DriveListLine.h"
+#include "DriveReportLine.h"
 #include "DrivesFile.h"
 #include "OneLineText.h"
 #include "TracingBackend.h"

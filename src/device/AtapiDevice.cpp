@@ -48,13 +48,12 @@ void AtapiDevice::Construct(bool scan) {
   inBuffer = new (std::nothrow) std::uint8_t[kBufferSize]();
   outBuffer = new (std::nothrow) std::uint8_t[kBufferSize]();
 
-  lastStatus = kStatusTransportFailure;
-  senseKey = asc = ascq = 0;
+  RecordResult(CommandResult{});
   elapsedSeconds = 0.0;
   transferred = 0;
   timedOut = 0;
   std::memset(lastCdb, 0, sizeof lastCdb);
-  downloadResult = 0;
+  downloadResult = kDownloadSucceeded;
 
   useAspi = osInfo.IsNT() ? 0 : 1;
   if (useAspi) LoadAspi();

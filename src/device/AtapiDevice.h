@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "device/CommandResult.h"
 #include "platform/Aspi.h"
 #include "platform/DeviceIo.h"
 #include "platform/Library.h"
@@ -12,15 +13,12 @@
 
 namespace tarvo {
 
-// Outcome of the last command.
-enum CommandStatus : std::uint8_t {
-  kStatusTransportFailure = 0,  // transport failure or time-out
-  kStatusSuccess = 1,
-  kStatusDriveError = 2,  // sense key set by the drive
-};
-
 // Data phase of a command (equal to the pass-through data-direction codes).
 enum Direction : std::uint8_t { kDirOut = 0, kDirIn = 1, kDirNone = 2 };
+
+// What the flash worker leaves in its job device's downloadResult; also the
+// value while a download still runs.
+enum DownloadResult : std::uint8_t { kDownloadSucceeded = 0, kDownloadFailed = 42 };
 
 inline constexpr std::uint32_t kBufferSize = 65536;
 inline constexpr std::uint32_t kDefaultTimeoutSeconds = 108000;
@@ -120,7 +118,7 @@ class AtapiDevice {
   std::uint32_t transferred;
   std::uint8_t timedOut;
   std::uint8_t lastCdb[12];
-  std::uint8_t downloadResult;
+  DownloadResult downloadResult;
 
  private:
   void Construct(bool scan);
@@ -141,6 +139,9 @@ class AtapiDevice {
   std::uint8_t* DataBuffer(Direction direction, std::uint32_t length) const;
   // Records a command that was refused before it reached the drive.
   bool RefuseCommand(const std::uint8_t cdb[12]);
+  // Fills lastStatus, senseKey, asc and ascq from the command's result; true
+  // on success.
+  bool RecordResult(const CommandResult& result);
   void EnumeratePassThrough();
   void EnumerateAspi();
   void SortDrives();

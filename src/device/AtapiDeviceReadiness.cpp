@@ -1,15 +1,12 @@
 // Readiness waits and the tray.
 #include "device/AtapiDevice.h"
+#include "device/SenseCodes.h"
 #include "platform/Clock.h"
 
 namespace tarvo {
 
 namespace {
 constexpr std::uint32_t kPollMs = 300;
-constexpr std::uint8_t kNotReady = 0x02;
-constexpr std::uint8_t kBecomingReady = 0x04;
-constexpr std::uint8_t kMediumNotPresent = 0x3A;
-constexpr std::uint8_t kUnitAttention = 0x06;
 }  // namespace
 
 bool AtapiDevice::WaitReady(int limitSeconds) {
@@ -20,7 +17,8 @@ bool AtapiDevice::WaitReady(int limitSeconds) {
   bool gaveUp = false;
   for (;;) {
     TestUnitReady();
-    bool becoming = SenseIs(kNotReady, kBecomingReady) || SenseKeyIs(kUnitAttention);
+    bool becoming =
+        SenseIs(sense::kNotReady, sense::kLogicalUnitNotReady) || SenseKeyIs(sense::kUnitAttention);
     if (!becoming) break;
     if (limitSeconds <= 0 || waitTimer.Peek() < limitSeconds) {
       platform::SleepMs(kPollMs);
@@ -37,7 +35,7 @@ bool AtapiDevice::WaitReady(int limitSeconds) {
 
 bool AtapiDevice::WaitReadyNoMedium() {
   WaitReady(30);
-  return SenseIs(kNotReady, kMediumNotPresent);
+  return SenseIs(sense::kNotReady, sense::kMediumNotPresent);
 }
 
 void AtapiDevice::ClearUnitAttention() {
@@ -45,7 +43,7 @@ void AtapiDevice::ClearUnitAttention() {
   // is repeated like one the drive answered.
   while (DriveSelected()) {
     if (TestUnitReady()) return;
-    if (!SenseKeyIs(kUnitAttention)) return;
+    if (!SenseKeyIs(sense::kUnitAttention)) return;
   }
 }
 

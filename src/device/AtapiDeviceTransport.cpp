@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/AtapiDevice.h"
+#include "device/SenseCodes.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
 
@@ -46,9 +47,15 @@ bool AtapiDevice::RefuseCommand(const std::uint8_t cdb[12]) {
   elapsedSeconds = 0.0;
   timedOut = 0;
   transferred = 0;
-  senseKey = asc = ascq = 0;
-  lastStatus = kStatusTransportFailure;
-  return false;
+  return RecordResult(CommandResult{});
+}
+
+bool AtapiDevice::RecordResult(const CommandResult& result) {
+  lastStatus = result.status;
+  senseKey = result.sense.key;
+  asc = result.sense.asc;
+  ascq = result.sense.ascq;
+  return lastStatus == kStatusSuccess;
 }
 
 bool AtapiDevice::ExecuteCommand(const std::uint8_t cdb[12], Direction direction,
@@ -85,16 +92,11 @@ bool AtapiDevice::ExecutePassThrough(const std::uint8_t cdb[12], Direction direc
   elapsedSeconds = commandTimer.Elapsed();
   timedOut = static_cast<double>(timeoutSeconds) < elapsedSeconds ? 1 : 0;
   transferred = s.DataTransferLength;
-  senseKey = sptRequest.sense[2] & 0x0F;
-  asc = sptRequest.sense[12];
-  ascq = sptRequest.sense[13];
-
-  if (delivered && senseKey == 0 && timedOut == 0) {
-    lastStatus = kStatusSuccess;
-    return true;
-  }
+  // The sense buffer was cleared before the command: without a check
+  // condition it holds no sense key.
+  const SenseData drive = DecodeFixedSense(sptRequest.sense, sizeof sptRequest.sense);
+  if (RecordResult(ResultOf(delivered, timedOut != 0, drive))) return true;
   transferred = 0;
-  lastStatus = (!delivered || timedOut) ? kStatusTransportFailure : kStatusDriveError;
   return false;
 }
 
@@ -139,17 +141,16 @@ bool AtapiDevice::ExecuteAspi(const std::uint8_t cdb[12], Direction direction,
   std::memcpy(lastCdb, cdb, sizeof lastCdb);
   elapsedSeconds = commandTimer.Elapsed();
   timedOut = static_cast<double>(timeoutSeconds) < elapsedSeconds ? 1 : 0;
-  senseKey = r.SenseArea[2] & 0x0F;
-  asc = r.SenseArea[12];
-  ascq = r.SenseArea[13];
-
-  if (AspiStatus(aspiRequest) == platform::kSsComp && senseKey == 0 && timedOut == 0) {
+  const bool completed = AspiStatus(aspiRequest) == platform::kSsComp;
+  const SenseData drive = DecodeFixedSense(r.SenseArea, sizeof r.SenseArea);
+  // A request the manager ends in error reached the drive when the drive left
+  // sense data; one that never completed did not.
+  const bool delivered = completed || drive.key != sense::kNoSense;
+  if (RecordResult(ResultOf(delivered, timedOut != 0, drive))) {
     transferred = length;
-    lastStatus = kStatusSuccess;
     return true;
   }
   transferred = 0;
-  lastStatus = (senseKey == 0 || timedOut) ? kStatusTransportFailure : kStatusDriveError;
   return false;
 }
 

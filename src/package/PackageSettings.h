@@ -21,6 +21,21 @@ struct PackageSettings {
   std::uint16_t HOW_MANY_BIN = 0;
 };
 
+// VISUAL_STYLE: how the program talks to the user. The notice style has the
+// short start-up notice (WARNING), the disc and tray check (CHKDISC), the
+// success box and the restart warning; the checklist style the long
+// checklist, the confirmation dialog, the tray ejected before the download
+// and its own restart dialog. Every other value (2 to 9) shows none of them.
+enum VisualStyle : std::int32_t { kStyleNotice = 0, kStyleChecklist = 1 };
+
+// WARNING, with the notice style: the notice with two or with three numbered
+// points; any other value shows no notice.
+inline constexpr std::int32_t kWarningTwoPoints = 1;
+inline constexpr std::int32_t kWarningThreePoints = 2;
+
+// CHKDISC: the disc and tray check runs for this value only.
+inline constexpr std::uint8_t kCheckDiscOn = 1;
+
 // Each setting is the decimal value of the last character before its entry's
 // NUL (a non-digit reads 0). The length is measured on the stored string, but
 // never beyond the entry's own bytes.

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
 #include "toolkit/Backend.h"
+#include "toolkit/CaughtError.h"
 #include "toolkit/Form.h"
 #include "toolkit/Timer.h"
 #include "toolkit/WorkerThread.h"
@@ -170,6 +171,7 @@ void Application::Dispatch(const std::function<void()>& fn) {
   } catch (const std::exception& e) {
     ShowException(e.what());
   } catch (...) {
+    LogCaughtError("a handler of the message loop", "shown, and the loop goes on");
     ShowException("");
   }
 }

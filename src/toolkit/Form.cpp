@@ -4,6 +4,7 @@
 #include "toolkit/Backend.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/BitBtn.h"
+#include "toolkit/CaughtError.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/GroupBox.h"
 #include "toolkit/Image.h"
@@ -185,6 +186,7 @@ ModalResult Form::ShowModal() {
     Show();
     backend_->RunModalForm(*this);
   } catch (...) {
+    LogCaughtError("the modal form " + className_, "the form is hidden and the error passed on");
     modal_ = false;
     Hide();
     throw;

@@ -8,6 +8,7 @@
 #include "platform/Signal.h"
 #include "platform/Thread.h"
 #include "toolkit/Application.h"
+#include "toolkit/CaughtError.h"
 
 namespace tarvo::toolkit {
 
@@ -78,6 +79,7 @@ void WorkerThread::Body() {
   try {
     Execute();
   } catch (...) {
+    LogCaughtError("a worker thread", "kept for its termination handler");
     fatal_ = std::current_exception();
   }
   g_executing.fetch_sub(1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "records/DriveRecordText.h"
 #include "workflow/JsonText.h"
 
 namespace tarvo {
@@ -12,11 +13,6 @@ std::string FlashIdText(const std::uint8_t (&id)[4]) {
   char text[16];
   std::snprintf(text, sizeof text, "%02X %02X %02X %02X", id[0], id[1], id[2], id[3]);
   return text;
-}
-
-std::string AddressText(const ListedDrive& d) {
-  return std::to_string(d.adapter) + ":" + std::to_string(d.path) + ":" + std::to_string(d.target) +
-         ":" + std::to_string(d.lun);
 }
 
 std::string JsonOrNull(const std::string& text) {
@@ -52,9 +48,9 @@ std::string FormatListingText(const DriveListing& listing, std::string_view acce
   for (const ListedDrive& d : listing.drives) {
     char line[160];
     std::snprintf(line, sizeof line, "  %-9s %-9s %-8s %-16s %-4s  flash %s  ",
-                  d.device.empty() ? "-" : d.device.c_str(), AddressText(d).c_str(),
-                  d.vendor.c_str(), d.product.c_str(), d.revision.c_str(),
-                  FlashIdText(d.flashId).c_str());
+                  d.device.empty() ? "-" : d.device.c_str(),
+                  ScsiAddressText(d.adapter, d.path, d.target, d.lun).c_str(), d.vendor.c_str(),
+                  d.product.c_str(), d.revision.c_str(), FlashIdText(d.flashId).c_str());
     out += line + Verdict(d) + "\n";
   }
   if (listing.accessDenied) out += "Access denied: " + std::string(accessHint) + "\n";

@@ -13,7 +13,7 @@ struct FlashParams {
   AtapiDevice* device = nullptr;        // the job device, its drive open; owned by the main window
   const std::uint8_t* image = nullptr;  // first byte of the image in the restored image area
   std::int32_t imageSize = 0;           // bytes
-  std::uint8_t bootCode = 0;            // 1 when the BOOTCODE setting is not 0
+  bool bootCode = false;                // the BOOTCODE setting is not 0
   UpdateLogJob log;                     // what the system log says about the job
 };
 

@@ -5,6 +5,7 @@
 
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
+#include "toolkit/CaughtError.h"
 
 namespace tarvo {
 
@@ -38,7 +39,7 @@ Parser::~Parser() = default;
 void Parser::Execute() {
   const WriteUnderWay writing;
   AtapiDevice& device = *params.device;
-  device.downloadResult = 0;
+  device.downloadResult = kDownloadSucceeded;
   LogDownloadStart(params.log);
   bool ok = false;
   // An error escaping the download must not pass for a success: the drive may
@@ -47,10 +48,11 @@ void Parser::Execute() {
     if (params.imageSize == kVendorImageSize) {
       ok = device.DownloadBlocks(params.image, params.imageSize);
     } else {
-      ok = device.DownloadVerified(params.image, params.imageSize, params.bootCode != 0);
+      ok = device.DownloadVerified(params.image, params.imageSize, params.bootCode);
       if (ok) platform::SleepMs(1000);
     }
   } catch (...) {
+    toolkit::LogCaughtError("the flash worker", "the download failed");
     ok = false;
   }
   if (!ok) device.downloadResult = kDownloadFailed;

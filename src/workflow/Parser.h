@@ -19,7 +19,6 @@ class Parser final : public toolkit::WorkerThread {
 
   // The image size that goes through the drive's vendor download commands.
   static constexpr std::int32_t kVendorImageSize = 131072;
-  static constexpr std::uint8_t kDownloadFailed = 42;
 
   // Whether a flash worker is writing firmware now, for the front-end that
   // holds a request to end meanwhile. Safe to call in a signal handler.

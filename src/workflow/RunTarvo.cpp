@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/Application.h"
+#include "toolkit/CaughtError.h"
 #include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
 
@@ -27,6 +28,7 @@ ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
+    toolkit::LogCaughtError("the program", "the program ends");
     error = "";
   }
   // A worker may still be writing firmware: it ends before anything is shown

@@ -6,10 +6,13 @@
 // TTarvoMainProgress and TTarvoMainCompletion.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "device/AtapiDevice.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
 #include "records/DriveRecord.h"
@@ -22,10 +25,9 @@
 #include "toolkit/Timer.h"
 #include "ui/TextId.h"
 #include "workflow/ExitStatus.h"
+#include "workflow/UpdateJob.h"
 
 namespace tarvo {
-
-class AtapiDevice;
 
 // Element 0 of `devices` is the master device, 1 to 16 the job devices.
 inline constexpr int kDeviceSlots = 17;
@@ -77,10 +79,13 @@ class TTarvoMain : public toolkit::Form {
   toolkit::BitBtn* cmdClose;
   toolkit::Label* lblOldFW;
 
-  AtapiDevice* devices[kDeviceSlots];
+  // Owns the master device (element 0) and the job devices of the current
+  // update (elements 1 to jobCount); an empty element holds none.
+  std::array<std::unique_ptr<AtapiDevice>, kDeviceSlots> devices;
   std::int32_t jobCount = 0;
   std::int32_t runningWorkers = 0;
-  std::uint8_t updateOk = 0;
+  // Every job of the last update succeeded.
+  bool updateOk = false;
   std::string detectedDrives;
 
  private:
@@ -96,7 +101,7 @@ class TTarvoMain : public toolkit::Form {
   // The update procedure's parts.
   bool MakeJobs();
   void AddJob(int drive);
-  bool PreFlight(int job);
+  bool PreFlight(const UpdateJob& job);
   bool RunDiscTrayCheck(AtapiDevice& device);
   bool ConfirmUpdate(int drive, int image);
   void EnterProgrammingState();
@@ -123,12 +128,8 @@ class TTarvoMain : public toolkit::Form {
   PackageBlock block;
   PackageSettings settings;
 
-  // Per job: the drive index it was made for, whether its device opened that
-  // drive, and the revision the drive reported before the update.
-  int jobDrive[kDeviceSlots] = {};
-  bool jobOpened[kDeviceSlots] = {};
-  char jobRevisionBefore[kDeviceSlots][5] = {};
-  int jobImage[kDeviceSlots] = {};
+  // jobs[j] is the job of devices[j], j from 1 to jobCount.
+  std::array<UpdateJob, kDeviceSlots> jobs{};
   // The list's selection when the update began: a choice made while the update
   // runs is put back to it, so that no other drive becomes the target.
   int updateSelection = -1;

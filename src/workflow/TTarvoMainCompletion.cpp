@@ -7,6 +7,7 @@
 
 #include "device/AtapiDevice.h"
 #include "toolkit/Application.h"
+#include "toolkit/CaughtError.h"
 #include "toolkit/Color.h"
 #include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
@@ -34,25 +35,25 @@ void TTarvoMain::ParserTerminate(Object*) {
 
 void TTarvoMain::CompleteUpdate() {
   tmr->SetEnabled(false);
-  updateOk = 1;
+  updateOk = true;
   for (int j = 1; j <= jobCount; ++j) {
-    if (devices[j] != nullptr && devices[j]->downloadResult != 0) updateOk = 0;
-    delete devices[j];
-    devices[j] = nullptr;
+    if (devices[j] != nullptr && devices[j]->downloadResult != kDownloadSucceeded) updateOk = false;
+    devices[j].reset();
+    jobs[j].device = nullptr;
   }
   pbar->SetPosition(pbar->Max());
   lblPercent->SetCaption(PercentText(100));
   ShowStatusAndPaint(Msg(TextId::kInquiry));
   bool answered[kMaxDrives] = {};
   Reidentify(answered);
-  if (updateOk == 1) CheckJobsAgainstTheirDrives(answered);
+  if (updateOk) CheckJobsAgainstTheirDrives(answered);
 
   updateBusy = false;
   // Update follows the selected drive, as a choice in the list would set it.
   cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
 
-  if (updateOk == 0) {
+  if (!updateOk) {
     runStatus = ExitStatus::kUpdateFailed;
     MessageDlg(Msg(TextId::kUpdateFailed), MsgDlgType::kError, {MsgDlgButton::kOk});
     App()->Terminate();
@@ -66,7 +67,7 @@ void TTarvoMain::CompleteUpdate() {
     lblPercent->SetCaption(PercentText(0));
     pbar->SetPosition(0);
   };
-  if (settings.VISUAL_STYLE == 0) {
+  if (settings.VISUAL_STYLE == kStyleNotice) {
     MessageDlg(Msg(TextId::kUpdateSucceeded), MsgDlgType::kInformation, {MsgDlgButton::kOk});
     resetProgress();
     if (settings.REBOOT != 0) {
@@ -74,7 +75,7 @@ void TTarvoMain::CompleteUpdate() {
       App()->Terminate();
       return;
     }
-  } else if (settings.VISUAL_STYLE == 1) {
+  } else if (settings.VISUAL_STYLE == kStyleChecklist) {
     resetProgress();
     ShowRestartDialog<TRebootZEMO>();
     App()->Terminate();
@@ -97,7 +98,7 @@ void TTarvoMain::Reidentify(bool answered[]) {
   };
   if (settings.AUTOMODE == 0) {
     const int s = cboDrives->ItemIndex();
-    for (int j = 1; j <= jobCount; ++j) ask(jobDrive[j]);
+    for (int j = 1; j <= jobCount; ++j) ask(jobs[j].drive);
     FillDriveList();
     cboDrives->SetItemIndex(s);
     return;
@@ -112,19 +113,20 @@ void TTarvoMain::Reidentify(bool answered[]) {
 void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
   const AtapiDevice& master = *devices[0];
   for (int j = 1; j <= jobCount; ++j) {
-    const int drive = jobDrive[j];
+    const UpdateJob& job = jobs[j];
+    const int drive = job.drive;
     const DriveRecord* r = master.DriveAt(drive);
     if (r == nullptr || drive < 0 || drive >= kMaxDrives || !answered[drive]) {
-      updateOk = 0;
-      if (r) LogUpdateNotConfirmed(*r, block, jobImage[j] + 1, jobRevisionBefore[j], false);
+      updateOk = false;
+      if (r) LogUpdateNotConfirmed(*r, block, job.image + 1, job.revisionBefore, false);
       continue;
     }
-    const std::string_view before(jobRevisionBefore[j]);
+    const std::string_view before(job.revisionBefore);
     const char* end = std::find(r->revision, r->revision + sizeof r->revision, '\0');
     const std::string_view now(r->revision, static_cast<std::size_t>(end - r->revision));
-    if (now == before && block.NewFw(jobImage[j] + 1) != before) {
-      updateOk = 0;
-      LogUpdateNotConfirmed(*r, block, jobImage[j] + 1, jobRevisionBefore[j], true);
+    if (now == before && block.NewFw(job.image + 1) != before) {
+      updateOk = false;
+      LogUpdateNotConfirmed(*r, block, job.image + 1, job.revisionBefore, true);
     }
   }
 }
@@ -141,6 +143,7 @@ void TTarvoMain::ShowRestartDialog() {
   } catch (const FatalUiError&) {
     throw;  // the front-end cannot go on; not an error of the dialog
   } catch (...) {
+    LogCaughtError("the restart dialog", "the program ends all the same");
   }
 }
 

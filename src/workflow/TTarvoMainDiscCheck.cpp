@@ -4,7 +4,9 @@
 #include <string>
 
 #include "device/AtapiDevice.h"
+#include "device/SenseCodes.h"
 #include "toolkit/Application.h"
+#include "toolkit/CaughtError.h"
 #include "toolkit/MessageDialog.h"
 #include "ui/TUpdateCfm.h"
 #include "workflow/TTarvoMain.h"
@@ -14,8 +16,6 @@ namespace tarvo {
 using namespace toolkit;
 
 namespace {
-constexpr std::uint8_t kSenseNotReady = 0x02;
-constexpr std::uint8_t kMediumNotPresent = 0x3A;
 constexpr int kReadyLimitSeconds = 120;
 }  // namespace
 
@@ -36,8 +36,9 @@ bool TTarvoMain::RunDiscTrayCheck(AtapiDevice& d) {
       if (ending()) return false;
       d.EjectTray();
       d.WaitReady(kReadyLimitSeconds);
-      const TextId warning =
-          d.SenseIs(kSenseNotReady, kMediumNotPresent) ? TextId::kRemoveDisc : TextId::kDiscLocked;
+      const TextId warning = d.SenseIs(sense::kNotReady, sense::kMediumNotPresent)
+                                 ? TextId::kRemoveDisc
+                                 : TextId::kDiscLocked;
       MessageDlg(Msg(warning), MsgDlgType::kWarning, {MsgDlgButton::kOk});
       if (ending()) return false;
     }
@@ -68,6 +69,7 @@ bool TTarvoMain::ConfirmUpdate(int drive, int image) {
   } catch (const FatalUiError&) {
     throw;  // the front-end cannot go on; not an error of the dialog
   } catch (...) {
+    LogCaughtError("the update confirmation dialog", "its answer stays as it was");
   }
   return proceed != 0;
 }

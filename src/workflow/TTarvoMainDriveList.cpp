@@ -1,9 +1,10 @@
 // The drive list, the selected drive's labels, and closing the window.
 #include "device/AtapiDevice.h"
 #include "package/ConstraintCheck.h"
+#include "records/DriveRecordText.h"
 #include "toolkit/Application.h"
+#include "toolkit/CaughtError.h"
 #include "toolkit/Color.h"
-#include "workflow/DriveListLine.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo {
@@ -73,6 +74,7 @@ void TTarvoMain::cboDrivesChange(Object*) {
     lblNewFW->SetCaption(std::string(block.NewFw(r->imageIndex + 1)));
     lblOldFW->SetCaption(r->revision);
   } catch (...) {
+    LogCaughtError("the drive selection", "the labels stay as far as they got");
   }
 }
 

@@ -50,8 +50,8 @@ TTarvoMain::TTarvoMain(Object* owner)
       {"FormShow", &TTarvoMain::FormShow},
       {"FormDestroy", &TTarvoMain::FormDestroy},
   });
+  // Every element of devices starts empty.
   detectedDrives.clear();
-  for (AtapiDevice*& d : devices) d = nullptr;
   try {
     StartUp();
   } catch (const FatalUiError&) {
@@ -80,18 +80,14 @@ void TTarvoMain::StartUp() {
   if (settings.AUTOMODE != 0) cmdUpdateClick(nullptr);
 }
 
-TTarvoMain::~TTarvoMain() {
-  // Job devices are normally gone with the completion; one left by an update
-  // that never started its workers goes here. Every worker has ended by now:
-  // the application waits for them before it destroys its forms.
-  DeleteJobDevices();
-  delete devices[0];
-  devices[0] = nullptr;
-}
+// Job devices are normally gone with the completion; one left by an update
+// that never started its workers goes with `devices`, before the master device
+// (the last element goes first). Every worker has ended by now: the
+// application waits for them before it destroys its forms.
+TTarvoMain::~TTarvoMain() = default;
 
 void TTarvoMain::FormDestroy(Object*) {
-  delete devices[0];
-  devices[0] = nullptr;
+  devices[0].reset();
 }
 
 std::string_view TTarvoMain::Msg(TextId id) const {
@@ -117,7 +113,8 @@ void TTarvoMain::EndWithError(std::string_view text, ExitStatus status) {
 }
 
 bool TTarvoMain::CreateMasterDevice() {
-  devices[0] = new (std::nothrow) AtapiDevice();
+  // Not the throwing form: a device that cannot be made is the user's message.
+  devices[0].reset(new (std::nothrow) AtapiDevice());
   TextId text = TextId::kCount;
   TextId caption = TextId::kCount;
   if (devices[0] == nullptr) {
@@ -155,11 +152,12 @@ bool TTarvoMain::CheckMatchedDrives() {
 bool TTarvoMain::AcceptStartupWarning() {
   ModalResult answer = ModalResult::kNone;
   ModalResult wanted = ModalResult::kNone;
-  if (settings.VISUAL_STYLE == 0 && (settings.WARNING == 1 || settings.WARNING == 2)) {
+  if (settings.VISUAL_STYLE == kStyleNotice &&
+      (settings.WARNING == kWarningTwoPoints || settings.WARNING == kWarningThreePoints)) {
     answer = MessageDlg(StartupNoticeShort(settings.LANGUAGE, block.ModelText(), settings.WARNING),
                         MsgDlgType::kWarning, {MsgDlgButton::kYes, MsgDlgButton::kNo});
     wanted = ModalResult::kYes;
-  } else if (settings.VISUAL_STYLE == 1) {
+  } else if (settings.VISUAL_STYLE == kStyleChecklist) {
     answer = MessageDlg(StartupNoticeLong(settings.LANGUAGE), MsgDlgType::kWarning,
                         {MsgDlgButton::kOk, MsgDlgButton::kCancel});
     wanted = ModalResult::kOk;

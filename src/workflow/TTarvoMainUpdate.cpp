@@ -1,6 +1,7 @@
 // The update procedure: one job per drive, each job's pre-flight step, one
 // flash worker per job, then the programming state.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "device/AtapiDevice.h"
@@ -20,6 +21,7 @@ using namespace toolkit;
 namespace {
 
 constexpr int kProgressSteps = 360;
+constexpr int kEjectReadySeconds = 120;
 
 // Clears a flag when the scope ends, whichever way it ends.
 class FlagScope {
@@ -52,29 +54,29 @@ void TTarvoMain::cmdUpdateClick(Object*) {
     }
     runningWorkers = 0;
     for (int j = 1; j <= jobCount; ++j) {
-      AtapiDevice* d = devices[j];
-      const DriveRecord* r = devices[0]->DriveAt(jobDrive[j]);
+      const UpdateJob& job = jobs[j];
+      const DriveRecord* r = devices[0]->DriveAt(job.drive);
       // A job whose device could not open its drive fails here: no check
       // could ever pass on it and no command could reach its drive.
-      if (!jobOpened[j] || !r) {
-        d->downloadResult = Parser::kDownloadFailed;
+      if (!job.opened || !r) {
+        job.device->downloadResult = kDownloadFailed;
         if (r) {
-          const UpdateLogJob job = DescribeUpdateJob(*r, block, jobImage[j] + 1);
-          LogDownloadOutcome(job, "not started: the drive could not be opened", false);
+          const UpdateLogJob log = DescribeUpdateJob(*r, block, job.image + 1);
+          LogDownloadOutcome(log, "not started: the drive could not be opened", false);
         }
         continue;
       }
-      const int k = jobImage[j];
+      const int k = job.image;
       FlashParams p;
-      p.device = d;
+      p.device = job.device;
       p.image = block.ImageArea() + block.BinStart(k + 1);
       p.imageSize = block.BinSize(k + 1);
-      p.bootCode = settings.BOOTCODE != 0 ? 1 : 0;
+      p.bootCode = settings.BOOTCODE != 0;
       p.log = DescribeUpdateJob(*r, block, k + 1);
-      if (!PreFlight(j)) {
+      if (!PreFlight(job)) {
         // The user declined, or the program is ending: no further job starts.
         for (int rest = j; rest <= jobCount; ++rest)
-          devices[rest]->downloadResult = Parser::kDownloadFailed;
+          jobs[rest].device->downloadResult = kDownloadFailed;
         break;
       }
       new Parser(p, [this](Object* sender) { ParserTerminate(sender); });
@@ -129,33 +131,37 @@ bool TTarvoMain::MakeJobs() {
 
 void TTarvoMain::AddJob(int drive) {
   ++jobCount;
-  delete devices[jobCount];  // a stale pointer is never left behind, but be sure
-  devices[jobCount] = new AtapiDevice(false);
-  devices[0]->CopyTo(*devices[jobCount]);
-  jobDrive[jobCount] = drive;
+  devices[jobCount].reset();  // a stale device is never left behind, but be sure
+  devices[jobCount] = std::make_unique<AtapiDevice>(false);
+  AtapiDevice& device = *devices[jobCount];
+  devices[0]->CopyTo(device);
+  UpdateJob& job = jobs[jobCount];
+  job = UpdateJob{};
+  job.device = &device;
+  job.drive = drive;
   // What the drive must no longer report once it runs the new image.
   const DriveRecord& r = *devices[0]->DriveAt(drive);
-  std::memcpy(jobRevisionBefore[jobCount], r.revision, sizeof r.revision);
-  jobRevisionBefore[jobCount][sizeof r.revision - 1] = 0;
-  jobImage[jobCount] = r.imageIndex;
-  jobOpened[jobCount] = devices[jobCount]->OpenDrive(drive);
+  std::memcpy(job.revisionBefore, r.revision, sizeof r.revision);
+  job.revisionBefore[sizeof r.revision - 1] = 0;
+  job.image = r.imageIndex;
+  job.opened = device.OpenDrive(drive);
 }
 
 // The pre-flight step of a job by visual style. False when the update ends
 // here.
-bool TTarvoMain::PreFlight(int job) {
-  AtapiDevice& d = *devices[job];
+bool TTarvoMain::PreFlight(const UpdateJob& job) {
+  AtapiDevice& d = *job.device;
   switch (settings.VISUAL_STYLE) {
-    case 0:
-      return settings.CHKDISC != 1 || RunDiscTrayCheck(d);
-    case 1: {
+    case kStyleNotice:
+      return settings.CHKDISC != kCheckDiscOn || RunDiscTrayCheck(d);
+    case kStyleChecklist: {
       if (settings.AUTOMODE == 0) {
-        if (!ConfirmUpdate(jobDrive[job], jobImage[job])) {
+        if (!ConfirmUpdate(job.drive, job.image)) {
           App()->Terminate();
           return false;
         }
       }
-      d.WaitReady(120);
+      d.WaitReady(kEjectReadySeconds);
       d.EjectTray();
       return true;
     }
@@ -175,8 +181,8 @@ void TTarvoMain::EnterProgrammingState() {
 
 void TTarvoMain::DeleteJobDevices() {
   for (int j = 1; j < kDeviceSlots; ++j) {
-    delete devices[j];
-    devices[j] = nullptr;
+    devices[j].reset();
+    jobs[j].device = nullptr;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/DriveRootName.h"
 #include "platform/OutcomeNotice.h"
 #include "platform/SystemLog.h"
+#include "records/DriveRecordText.h"
 
 namespace tarvo {
 
@@ -86,8 +87,7 @@ std::string StepOf(const std::uint8_t (&cdb)[12]) {
 UpdateLogJob DescribeUpdateJob(const DriveRecord& r, const PackageBlock& block, int image) {
   UpdateLogJob job;
   job.device = platform::DriveDeviceName(r.rootPath);
-  job.address = std::to_string(r.adapter) + ":" + std::to_string(r.path) + ":" +
-                std::to_string(r.target) + ":" + std::to_string(r.lun);
+  job.address = ScsiAddressText(r.adapter, r.path, r.target, r.lun);
   job.vendor = Trimmed(r.vendor);
   job.product = Trimmed(r.product);
   job.revisionBefore = Trimmed(r.revision);

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/simulated/RecordingSystemLog.h"
 #include "tests/toolkit/HeadlessFixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/WorkerThread.h"
@@ -250,6 +251,25 @@ TEST_F(ApplicationTest, AnExceptionFromAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(trace_.Events("box"),
             (std::vector<std::string>{R"({"ev":"box","caption":"Flash","text":"boom"})"}));
   EXPECT_FALSE(backend_.Failed());
+}
+
+// An error that is no std::exception has no message to show; the system log
+// still says that one was caught, and where.
+TEST_F(ApplicationTest, AnErrorOfUnknownTypeFromAHandlerLeavesALineInTheSystemLog) {
+  platform::RecordingSystemLog log;
+  Start({Click("custom")}, UserAction::Click("close"));
+  app().SetTitle("Flash");
+  SampleForm* form = app().CreateForm<SampleForm>();
+  form->button("custom").SetHandler(EventKind::kClick, [](Object*) { throw 42; });
+  app().Run();
+  EXPECT_EQ(trace_.Events("box"),
+            (std::vector<std::string>{R"({"ev":"box","caption":"Flash","text":""})"}));
+  const std::vector<platform::RecordingSystemLog::Line> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].severity, platform::LogSeverity::kError);
+  EXPECT_EQ(lines[0].text,
+            "error caught in a handler of the message loop: an error of unknown type; shown, and "
+            "the loop goes on");
 }
 
 TEST_F(ApplicationTest, ThePlatformMessageBoxGoesThroughTheApplicationWhileItExists) {

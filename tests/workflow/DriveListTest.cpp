@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "DriveReportLine.h"
 #include "DrivesFile.h"
 #include "VirtualBus.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "records/DriveRecord.h"
+#include "records/DriveRecordText.h"
 #include "tests/scenarios/ScenarioSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/headless/HeadlessBackend.h"
-#include "workflow/DriveListLine.h"
 #include "workflow/TTarvoMain.h"
 
 namespace tarvo::test {
@@ -74,6 +75,28 @@ TEST(DriveListLine, FormatsAddressRootNameAndRevisionInColumns) {
     FormatDriveListLine(c.record, line);
     EXPECT_STREQ(line, c.line);
   }
+}
+
+// Texts that fill their fields without a terminating zero end at the field's
+// end; nothing beyond the record is read.
+TEST(DriveListLine, EndsTextsThatFillTheirFieldAtTheFieldsEnd) {
+  DriveRecord r = Record(0, 1, "", "", "");
+  std::memcpy(r.rootPath, "E:\\X", sizeof r.rootPath);
+  std::memset(r.displayName, 'N', sizeof r.displayName);
+  std::memcpy(r.revision, "B1ZZ!", sizeof r.revision);
+  char line[kDriveListLineSize];
+  FormatDriveListLine(r, line);
+  EXPECT_EQ(std::string(line), " 0-0-1-0 E:" + std::string(sizeof r.displayName, 'N') + " B1ZZ!");
+}
+
+// The simulator's scan report begins with the program's own line.
+TEST(DriveListLine, BeginsTheSimulatorsReportLine) {
+  DriveRecord r = Record(0, 1, "sr0", "ORVA    CD-RW  QMZ418T  ", "B100");
+  r.present = 1;
+  char line[kDriveListLineSize];
+  FormatDriveListLine(r, line);
+  EXPECT_EQ(sim::DriveReportLine(r),
+            std::string(line) + "  flash 00 00 00 00  present 1  aspi 0  root sr0");
 }
 
 class DriveList : public ::testing::Test {

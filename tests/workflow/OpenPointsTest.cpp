@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/DeviceIo.h"
+#include "platform/simulated/RecordingSystemLog.h"
 #include "tests/scenarios/ScenarioSupport.h"
 #include "tests/support/ForwardingBackend.h"
 
@@ -209,12 +210,21 @@ TEST(UpdateProcedure, AutomaticModeCompletesOnlyAfterEveryJobHasStarted) {
 
 TEST(FlashWorker, ADownloadEndedByAnErrorIsAFailure) {
   InstallPackage(PackageJson({}, "[" + ImageFor() + "]"));
+  platform::RecordingSystemLog log;
   const Transcript t = RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})",
                                    R"({"actions": [{"click": "cmdUpdate"}, {"answer": "OK"}]})",
                                    With<ErrorOnWriteBuffer>());
   EXPECT_EQ(t.failure, "");
   EXPECT_EQ(t.KeyEvents(), (std::vector<std::string>{"click cmdUpdate", kFailure, "terminate"}));
   EXPECT_EQ(t.Revisions(), std::vector<std::string>{"B100"});
+  // The error itself is not lost: the system log says what it was, before
+  // the download's outcome.
+  const std::vector<platform::RecordingSystemLog::Line> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].severity, platform::LogSeverity::kError);
+  EXPECT_EQ(lines[1].text,
+            "error caught in the flash worker: transport fault; the download failed");
+  EXPECT_EQ(lines[2].text.rfind("firmware download ended: ", 0), 0u) << lines[2].text;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "toolkit/Application.h"
+#include "toolkit/CaughtError.h"
 #include "toolkit/Form.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/StandardDialogs.h"
@@ -174,6 +175,7 @@ void Win32Backend::WhileMessageBoxShown() {
     app->ProcessMessages();
   } catch (...) {
     // Nothing may leave a window procedure; the loop has shown or recorded it.
+    LogCaughtError("the messages handled under a message box", "dropped");
   }
   inMessageBoxTurn_ = false;
 }

@@ -1,0 +1,32 @@
+#include "records/DriveRecordText.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/DriveRootName.h"
+
+namespace tarvo {
+
+namespace {
+template <std::size_t N>
+int FieldLength(const char (&field)[N]) {
+  return static_cast<int>(strnlen(field, N));
+}
+}  // namespace
+
+void FormatDriveListLine(const DriveRecord& r, char (&line)[kDriveListLineSize]) {
+  char root[sizeof r.rootPath + 1] = {};
+  std::memcpy(root, r.rootPath, sizeof r.rootPath);
+  char label[platform::kDriveLabelSize];
+  platform::DriveListLabel(root, label);
+  std::snprintf(line, sizeof line, "%2d-%d-%d-%d %s%24.*s %4.*s", r.adapter, r.path, r.target,
+                r.lun, label, FieldLength(r.displayName), r.displayName, FieldLength(r.revision),
+                r.revision);
+}
+
+std::string ScsiAddressText(int adapter, int path, int target, int lun) {
+  return std::to_string(adapter) + ":" + std::to_string(path) + ":" + std::to_string(target) + ":" +
+         std::to_string(lun);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,24 @@
+// One job of an update: a drive to write and the job device that writes it.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo {
+
+class AtapiDevice;
+
+struct UpdateJob {
+  // The job's own drive-access object: an element of the main window's
+  // `devices`, which owns it.
+  AtapiDevice* device = nullptr;
+  // The drive's index in the master device's table, which the job device was
+  // told to open, and whether it could.
+  int drive = -1;
+  bool opened = false;
+  // The image the drive gets (0-based) and the revision the drive reported
+  // before the update: what it must no longer report once it runs the image.
+  int image = 0;
+  char revisionBefore[5] = {};
+};
+
+}  // namespace tarvo
