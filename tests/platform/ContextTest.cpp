@@ -125,7 +125,9 @@ TEST_P(ContextMachine, TheServicesAnswerAsTheMachineFactsSay) {
   Context context;
   context.SetMachine(c.facts);
   const ScopedContext inForce(context);
-  if (c.facts.platformId >= 0) EXPECT_EQ(GetPlatformId(), c.facts.platformId);
+  if (c.facts.platformId >= 0) {
+    EXPECT_EQ(GetPlatformId(), c.facts.platformId);
+  }
   std::int64_t value = 0;
   EXPECT_EQ(QueryCounterFrequency(&value), c.counter);
   EXPECT_EQ(QueryCounter(&value), c.counter);

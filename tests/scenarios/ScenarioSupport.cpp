@@ -115,7 +115,8 @@ Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJ
 
   std::mutex m;
   std::vector<std::string> lines;
-  platform::Context context;  // the run's record; the runner adds the rest
+  // The caller's services (a system log it reads) with the run's record.
+  platform::Context context(platform::CurrentContext());
   context.SetTraceSink([&](const std::string& line) {
     std::lock_guard<std::mutex> lk(m);
     lines.push_back(line);

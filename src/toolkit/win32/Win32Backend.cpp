@@ -198,7 +198,7 @@ MsgDlgButton Win32Backend::RunMessageDialog(const MessageDialogRequest& request)
 
 int Win32Backend::RunMessageBox(std::string_view text, std::string_view caption,
                                 std::uint32_t flags) {
-  const UINT icon = (flags & kMbIconError) ? MB_ICONERROR : 0u;
+  const UINT icon = (flags & platform::kMbIconError) ? MB_ICONERROR : 0u;
   RunSystemMessageBox(Widen(text), Widen(caption), MB_OK | icon);
   return 1;
 }
@@ -254,14 +254,14 @@ bool Win32Backend::OfferInput(Application& app, bool) {
 
 void Win32Backend::WaitForEvents(Application& app, std::int64_t deadlineNs) {
   if (!app.Queue().Empty()) return;
-  if (IsVirtualTime()) {
+  if (platform::IsVirtualTime()) {
     // The clock is the scheduler's: the wait must go through it.
     app.Queue().Wait(deadlineNs);
     return;
   }
   DWORD timeout = INFINITE;
   if (deadlineNs >= 0) {
-    const std::int64_t left = deadlineNs - NowNs();
+    const std::int64_t left = deadlineNs - platform::NowNs();
     if (left <= 0) return;
     const std::int64_t ms = (left + 999999) / 1000000;
     timeout = ms >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(ms);
