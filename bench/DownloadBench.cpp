@@ -14,6 +14,7 @@
 #include "AllocationCounter.h"
 #include "DriveSideBackend.h"
 #include "device/AtapiDevice.h"
+#include "platform/Context.h"
 #include "sim/FixedSense.h"
 #include "sim/SimImage.h"
 #include "sim/VirtualBus.h"
@@ -42,13 +43,13 @@ class Rig {
  public:
   explicit Rig(bool hostOnly) : bus_(Machine()), driveSide_(bus_) {
     bus_.Install();
-    if (hostOnly) platform::SetDeviceBackend(&driveSide_);
+    if (hostOnly) platform::CurrentContext().SetDeviceBackend(&driveSide_);
     device_ = std::make_unique<AtapiDevice>();
     device_->OpenDrive(0);
   }
   ~Rig() {
     device_.reset();
-    platform::SetDeviceBackend(nullptr);
+    platform::CurrentContext().SetDeviceBackend(nullptr);
   }
 
   AtapiDevice& Device() { return *device_; }

@@ -41,14 +41,15 @@ VirtualBus::~VirtualBus() {
 }
 
 void VirtualBus::Install() {
-  platform::SetDeviceBackend(this);
+  context_ = &platform::CurrentContext();
+  context_->SetDeviceBackend(this);
   TarvoSetAspiHost(&host_);
   installed_ = true;
 }
 
 void VirtualBus::Uninstall() {
   if (!installed_) return;
-  if (&platform::Devices() == this) platform::SetDeviceBackend(nullptr);
+  if (&context_->Devices() == this) context_->SetDeviceBackend(nullptr);
   if (TarvoGetAspiHost() == &host_) TarvoSetAspiHost(nullptr);
   installed_ = false;
 }

@@ -19,6 +19,7 @@
 #include "DriveConfig.h"
 #include "VirtualDrive.h"
 #include "aspi/AspiHost.h"
+#include "platform/Context.h"
 #include "platform/DeviceIo.h"
 #include "platform/Signal.h"
 
@@ -31,7 +32,8 @@ class VirtualBus final : public platform::DeviceBackend {
   VirtualBus(const VirtualBus&) = delete;
   VirtualBus& operator=(const VirtualBus&) = delete;
 
-  // Becomes the platform's device backend and the ASPI manager's bus.
+  // Becomes the device backend of the platform context in force and the ASPI
+  // manager's bus.
   void Install();
   void Uninstall();
 
@@ -97,6 +99,7 @@ class VirtualBus final : public platform::DeviceBackend {
   std::vector<Entry> entries_;
   TarvoAspiHost host_;
   bool installed_ = false;
+  platform::Context* context_ = nullptr;  // the one installed in
 
   mutable std::mutex mutex_;  // handles and open attempts
   std::map<platform::DeviceHandle, VirtualDrive*> handles_;

@@ -14,6 +14,7 @@
 #include "command/Subcommand.h"
 #include "device/AtapiDevice.h"
 #include "package/Sha256.h"
+#include "platform/Context.h"
 #include "platform/Trace.h"
 #include "platform/simulated/VirtualScheduler.h"
 
@@ -132,13 +133,13 @@ int RunFlash(int argc, char** argv) {
   if (image.size() > 0x7FFFFFFF) return UsageError("the image is too large");
 
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  platform::SetTraceSink([](const std::string& line) {
+  platform::Context context;
+  context.SetTraceSink([](const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
   });
-  const int status = Flash(o, std::move(config), image);
-  platform::SetTraceSink({});
-  return status;
+  const platform::ScopedContext inForce(context);
+  return Flash(o, std::move(config), image);
 }
 
 const SubcommandRegistration kFlash("flash", kUsage, RunFlash);

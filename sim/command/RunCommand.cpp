@@ -11,6 +11,7 @@
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "command/Subcommand.h"
+#include "platform/Context.h"
 #include "platform/Trace.h"
 #include "toolkit/frontend/FrontEnd.h"
 #include "workflow/ExitStatus.h"
@@ -105,13 +106,13 @@ int RunRun(int argc, char** argv) {
     }
   }
   if (out != nullptr) {
-    platform::SetTraceSink([out](const std::string& line) {
+    platform::CurrentContext().SetTraceSink([out](const std::string& line) {
       std::fputs(line.c_str(), out);
       std::fputc('\n', out);
     });
   }
   const ScenarioOutcome outcome = RunScenario(std::move(settings));
-  platform::SetTraceSink({});
+  platform::CurrentContext().SetTraceSink({});
   if (file && !file->Commit()) {
     std::fprintf(stderr, "tarvo-sim run: cannot write %s\n", o.transcript.c_str());
     return 1;

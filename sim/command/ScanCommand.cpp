@@ -15,6 +15,7 @@
 #include "VirtualBus.h"
 #include "command/Subcommand.h"
 #include "device/AtapiDevice.h"
+#include "platform/Context.h"
 #include "platform/Library.h"
 #include "platform/System.h"
 #include "platform/SystemDrives.h"
@@ -53,12 +54,13 @@ void PrintDrives(const AtapiDevice& device, const char* transport) {
 int ScanSystemDrives(const Options& o) {
   platform::SystemDeviceBackend drives;
   TracingBackend tracing(drives);
-  platform::SetDeviceBackend(o.log ? static_cast<platform::DeviceBackend*>(&tracing) : &drives);
+  platform::CurrentContext().SetDeviceBackend(
+      o.log ? static_cast<platform::DeviceBackend*>(&tracing) : &drives);
   {
     AtapiDevice master;
     PrintDrives(master, "passthrough");
   }
-  platform::SetDeviceBackend(nullptr);
+  platform::CurrentContext().SetDeviceBackend(nullptr);
   return 0;
 }
 
@@ -75,17 +77,16 @@ int ScanSimulatedDrives(const Options& o) {
   bus.Install();
   if (o.aspi) {
     // The ASPI manager serves systems outside the NT family.
-    platform::SetPlatformIdOverride(platform::kPlatformWin32Windows);
+    platform::Context& context = platform::CurrentContext();
+    context.SetMachine({.platformId = platform::kPlatformWin32Windows});
     if (std::filesystem::exists(AspiLibraryFolder() + "/" + platform::LibraryFileName("WNASPI32")))
-      platform::SetLibrarySearchPath(AspiLibraryFolder());
+      context.SetLibrarySearchPath(AspiLibraryFolder());
   }
   {
     AtapiDevice master;
     PrintDrives(master, o.aspi ? "aspi" : "passthrough");
   }
   bus.WaitIdle();
-  platform::SetPlatformIdOverride(-1);
-  platform::SetLibrarySearchPath("");
   return 0;
 }
 
@@ -111,15 +112,15 @@ int RunScan(int argc, char** argv) {
     return UsageError("give either --drives FILE or --system-drives");
   if (o.systemDrives && o.aspi) return UsageError("real drives are reached by pass-through only");
 
+  platform::Context context;
   if (o.log)
-    platform::SetTraceSink([](const std::string& line) {
+    context.SetTraceSink([](const std::string& line) {
       std::fputs(line.c_str(), stdout);
       std::fputc('\n', stdout);
     });
+  const platform::ScopedContext inForce(context);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  int status = o.systemDrives ? ScanSystemDrives(o) : ScanSimulatedDrives(o);
-  platform::SetTraceSink({});
-  return status;
+  return o.systemDrives ? ScanSystemDrives(o) : ScanSimulatedDrives(o);
 }
 
 const SubcommandRegistration kScan("scan", kUsage, RunScan);

@@ -10,6 +10,7 @@
 #include "VirtualBus.h"
 #include "device/AtapiDevice.h"
 #include "package/Sha256.h"
+#include "platform/Context.h"
 #include "platform/SystemDrives.h"
 #include "platform/Trace.h"
 #include "platform/simulated/VirtualScheduler.h"
@@ -87,7 +88,11 @@ void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcom
 ScenarioOutcome RunScenario(ScenarioSettings settings) {
   ScenarioOutcome outcome;
   RecordingPower power;
-  platform::SetPowerBackend(&power);
+  // The run's own services, over what the caller set (the trace sink that
+  // records the run).
+  platform::Context context(platform::CurrentContext());
+  context.SetPowerBackend(&power);
+  const platform::ScopedContext inForce(context);
 
   if (settings.drives) {
     std::unique_ptr<platform::VirtualScheduler> clock;
@@ -97,7 +102,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     std::unique_ptr<platform::DeviceBackend> between;
     if (settings.interpose) {
       between = settings.interpose(bus);
-      platform::SetDeviceBackend(between.get());
+      context.SetDeviceBackend(between.get());
     }
     outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
     if (outcome.failure.empty()) {
@@ -107,21 +112,20 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     bus.WaitIdle();
     EmitEnd(SimulatedEnd(bus));
     bus.Uninstall();
-    platform::SetDeviceBackend(nullptr);
+    context.SetDeviceBackend(nullptr);
   } else {
     outcome.failure = ScenarioUser::CheckDrives(settings.script, nullptr);
     if (outcome.failure.empty()) {
       platform::SystemDeviceBackend machine;
       TracingBackend tracing(machine);
-      platform::SetDeviceBackend(&tracing);
+      context.SetDeviceBackend(&tracing);
       ScenarioUser user(std::move(settings.script), nullptr);
       RunFor(settings, user, outcome);
       EmitEnd(MachineEnd());
-      platform::SetDeviceBackend(nullptr);
+      context.SetDeviceBackend(nullptr);
     }
   }
   outcome.restartRequests = power.Requests();
-  platform::SetPowerBackend(nullptr);
   return outcome;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/Clock.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "platform/Context.h"
 #include "platform/simulated/VirtualScheduler.h"
 #if defined(_WIN32)
 #include "platform/windows/PerformanceCounter.h"
@@ -12,8 +12,6 @@
 namespace tarvo::platform {
 
 namespace {
-std::atomic<bool> g_counterAvailable{true};
-
 std::int64_t RealNowNs() {
 #if defined(_WIN32)
   return win32::PerformanceCounterNs();
@@ -34,7 +32,7 @@ void RealSleepNs(std::int64_t ns) {
 }  // namespace
 
 bool QueryCounterFrequency(std::int64_t* ticksPerSecond) {
-  if (!g_counterAvailable.load()) return false;
+  if (!CurrentContext().Machine().counterAvailable) return false;
 #if defined(_WIN32)
   if (!IsVirtualTime() && !win32::PerformanceCounterAvailable()) return false;
 #endif
@@ -43,7 +41,7 @@ bool QueryCounterFrequency(std::int64_t* ticksPerSecond) {
 }
 
 bool QueryCounter(std::int64_t* ticks) {
-  if (!g_counterAvailable.load()) return false;
+  if (!CurrentContext().Machine().counterAvailable) return false;
   // Never 0: the timer uses 0 to mean "not running".
   *ticks = NowNs() + 1;
   return true;
@@ -68,10 +66,6 @@ void SleepNs(std::int64_t ns) {
 
 bool IsVirtualTime() {
   return VirtualScheduler::Current() != nullptr;
-}
-
-void SetCounterAvailable(bool available) {
-  g_counterAvailable.store(available);
 }
 
 }  // namespace tarvo::platform

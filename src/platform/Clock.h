@@ -9,7 +9,8 @@
 
 namespace tarvo::platform {
 
-// Performance-counter style access: false when no counter exists.
+// Performance-counter style access: false when no counter exists (or the
+// context in force says so, MachineFacts in Context.h).
 bool QueryCounterFrequency(std::int64_t* ticksPerSecond);
 bool QueryCounter(std::int64_t* ticks);
 
@@ -21,8 +22,5 @@ void SleepMs(std::uint32_t ms);
 void SleepNs(std::int64_t ns);
 
 bool IsVirtualTime();
-
-// Tests can make the counter look absent, as on a system without one.
-void SetCounterAvailable(bool available);
 
 }  // namespace tarvo::platform

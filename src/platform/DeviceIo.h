@@ -125,10 +125,9 @@ class DeviceBackend {
   virtual bool Simulated() const { return false; }
 };
 
-// The backend in use. The real program installs the Linux backend at start,
-// the simulator its virtual drives; without one there is no drive root and
-// every call fails.
-void SetDeviceBackend(DeviceBackend* backend);  // nullptr: back to none
+// The backend of the context in force (Context.h). The real program sets the
+// machine's drives in its context, the simulator its virtual drives; without
+// one there is no drive root and every call fails.
 DeviceBackend& Devices();
 
 }  // namespace tarvo::platform

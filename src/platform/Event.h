@@ -17,7 +17,8 @@ inline constexpr std::uint32_t kWaitObject0 = 0x00000000u;
 inline constexpr std::uint32_t kWaitTimeout = 0x00000102u;
 inline constexpr std::uint32_t kWaitFailed = 0xFFFFFFFFu;
 
-// Returns nullptr when no event can be made.
+// Returns nullptr when no event can be made (also when the context in force
+// says none can, MachineFacts in Context.h).
 EventHandle CreateEvent(bool manualReset, bool initiallySet);
 bool SetEvent(EventHandle event);
 bool ResetEvent(EventHandle event);
@@ -25,8 +26,5 @@ bool ResetEvent(EventHandle event);
 // limit). An auto-reset event is cleared by the wait that sees it set.
 std::uint32_t WaitForSingleObject(EventHandle event, std::uint32_t ms);
 void CloseEvent(EventHandle event);
-
-// Tests can make every CreateEvent fail, as on a system out of handles.
-void SetEventCreationFails(bool fails);
 
 }  // namespace tarvo::platform

@@ -1,5 +1,6 @@
 // The plain message box (caption, text, error icon, OK) of the platform.
-// The window toolkit serves it once it runs; until then it goes to stderr.
+// The window toolkit serves it once it runs (it sets the handler of the
+// context in force, Context.h); until then it goes to stderr.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,5 @@ using MessageBoxHandler =
 
 // Shows a message box and returns the button pressed (1 = OK).
 int ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags);
-void SetMessageBoxHandler(MessageBoxHandler handler);  // empty: back to stderr
 
 }  // namespace tarvo::platform

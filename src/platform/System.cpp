@@ -1,6 +1,6 @@
 #include "platform/System.h"
 
-#include <atomic>
+#include "platform/Context.h"
 
 #if defined(_WIN32)
 #include "platform/windows/WindowsVersion.h"
@@ -8,23 +8,9 @@
 
 namespace tarvo::platform {
 
-namespace {
-std::atomic<std::int64_t> g_platformOverride{-1};
-
-class RefusingPower final : public PowerBackend {
- public:
-  bool OpenProcessToken() override { return false; }
-  std::uint32_t EnableShutdownPrivilege() override { return kErrorNotAllAssigned; }
-  bool ExitSystem(std::uint32_t) override { return false; }
-};
-
-RefusingPower g_refusing;
-std::atomic<PowerBackend*> g_power{nullptr};
-}  // namespace
-
 std::uint32_t GetPlatformId() {
-  std::int64_t o = g_platformOverride.load();
-  if (o >= 0) return static_cast<std::uint32_t>(o);
+  const std::int64_t id = CurrentContext().Machine().platformId;
+  if (id >= 0) return static_cast<std::uint32_t>(id);
 #if defined(_WIN32)
   return win32::WindowsPlatformId();
 #else
@@ -32,17 +18,8 @@ std::uint32_t GetPlatformId() {
 #endif
 }
 
-void SetPlatformIdOverride(std::int64_t id) {
-  g_platformOverride.store(id);
-}
-
-void SetPowerBackend(PowerBackend* backend) {
-  g_power.store(backend);
-}
-
 PowerBackend& Power() {
-  PowerBackend* p = g_power.load();
-  return p ? *p : g_refusing;
+  return CurrentContext().Power();
 }
 
 }  // namespace tarvo::platform

@@ -23,9 +23,9 @@ inline constexpr std::uint32_t kErrorNotAllAssigned = 1300;
 
 // The platform identifier, as a version query reports it. Linux counts as the
 // NT family: the kernel's SCSI pass-through is the transport there.
+// The context in force may name another family (MachineFacts in Context.h):
+// the simulator pretends the older one.
 std::uint32_t GetPlatformId();
-// Tests and the simulator pretend to be another family (negative: no override).
-void SetPlatformIdOverride(std::int64_t id);
 
 // Restart request, in the three steps of the privileged form.
 class PowerBackend {
@@ -39,8 +39,8 @@ class PowerBackend {
   virtual bool ExitSystem(std::uint32_t flags) = 0;
 };
 
-// The default backend refuses every request and restarts nothing.
-void SetPowerBackend(PowerBackend* backend);  // nullptr: back to the default
+// The backend of the context in force (Context.h). The default one refuses
+// every request and restarts nothing.
 PowerBackend& Power();
 
 }  // namespace tarvo::platform

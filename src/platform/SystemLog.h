@@ -3,9 +3,10 @@
 //
 // Linux: syslog(3) with the identity "tarvo", which reaches the journal.
 // Windows: the Application event log, source "Tarvo". The real backends are
-// linked only into the real program (see real/ and win32/real/); without one
-// installed every line is dropped, so that no test and no simulated run
-// writes to the machine's log. Tests install a RecordingSystemLog.
+// linked only into the real program (linux/Syslog.h, windows/EventLog.h),
+// which sets one in its context (Context.h); without one every line is
+// dropped, so that no test and no simulated run writes to the machine's log.
+// Tests install a RecordingSystemLog.
 #pragma once
 
 #include <string>
@@ -21,9 +22,7 @@ class SystemLogBackend {
   virtual void Write(LogSeverity severity, const std::string& line) = 0;
 };
 
-// nullptr: back to dropping every line.
-void SetSystemLogBackend(SystemLogBackend* backend);
-// Writes one line to the installed backend, if any.
+// Writes one line to the backend of the context in force, if any.
 void WriteSystemLog(LogSeverity severity, const std::string& line);
 
 }  // namespace tarvo::platform

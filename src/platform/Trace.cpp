@@ -1,31 +1,19 @@
 #include "platform/Trace.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "platform/Clock.h"
+#include "platform/Context.h"
 #include "platform/Utf8Sequence.h"
 
 namespace tarvo::platform {
 
-namespace {
-std::mutex g_mutex;
-TraceSink g_sink;
-}  // namespace
-
-void SetTraceSink(TraceSink sink) {
-  std::lock_guard<std::mutex> lk(g_mutex);
-  g_sink = std::move(sink);
-}
-
 bool TraceEnabled() {
-  std::lock_guard<std::mutex> lk(g_mutex);
-  return static_cast<bool>(g_sink);
+  return CurrentContext().TraceEnabled();
 }
 
 void Trace(const std::string& line) {
-  std::lock_guard<std::mutex> lk(g_mutex);
-  if (g_sink) g_sink(line);
+  CurrentContext().Trace(line);
 }
 
 TraceLine::TraceLine(std::string_view ev) {

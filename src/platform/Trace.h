@@ -1,6 +1,7 @@
 // Observable events of a run, one JSON object per event: the commands the
 // drives receive and what the user sees. The simulator and the scenario
-// runner install a sink; without one nothing is recorded.
+// runner set a sink in their context (Context.h); without one nothing is
+// recorded.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace tarvo::platform {
 
 using TraceSink = std::function<void(const std::string& line)>;
 
-void SetTraceSink(TraceSink sink);  // empty: record nothing
+// The sink of the context in force.
 bool TraceEnabled();
 void Trace(const std::string& line);
 

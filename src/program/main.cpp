@@ -1,5 +1,5 @@
-// Entry point of the real program: the machine's drives, the user's collation
-// order and the system log, then the command line. Without arguments it is
+// Entry point of the real program: its platform context (the machine's drives
+// and the system log), the user's collation order, then the command line. Without arguments it is
 // the interactive program: the front-end, the real restart, the main window
 // and the message loop; the other uses (--help, --version, --list) open no
 // window.
@@ -10,7 +10,7 @@
 
 #include "package/EmbeddedPackageBlock.h"
 #include "platform/Collation.h"
-#include "platform/DeviceIo.h"
+#include "platform/Context.h"
 #include "platform/MessageBox.h"
 #include "platform/ParentConsole.h"
 #include "platform/SystemDrives.h"
@@ -39,7 +39,7 @@ int RunInteractive() {
     platform::ShowMessageBox(e.what(), "Tarvo", platform::kMbOk | platform::kMbIconError);
     return ToInt(ExitStatus::kInternalError);
   }
-  platform::UseSystemPower();
+  platform::UseSystemPower(platform::CurrentContext());
   const ExitStatus status = RunTarvo(*frontEnd);
   // Without a screen nobody could answer; say at least what was to be shown.
   if (auto* headless = dynamic_cast<toolkit::HeadlessBackend*>(frontEnd.get());
@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
   using namespace tarvo;
   if (argc > 1) platform::UseParentConsole();
   platform::SystemDeviceBackend drives;
-  platform::SetDeviceBackend(&drives);
+  platform::Context context;
+  context.SetDeviceBackend(&drives);
+  platform::UseSystemLog(context);
+  const platform::ScopedContext inForce(context);
   platform::UseEnvironmentCollation();
-  platform::UseSystemLog();
   const CommandLineServices services{std::cout, std::cerr, RunInteractive,
                                      platform::kSystemDrivesAccessHint};
-  const int status = RunTarvoCommandLine(argc, argv, EmbeddedPackageBlock(), services);
-  platform::SetDeviceBackend(nullptr);
-  return status;
+  return RunTarvoCommandLine(argc, argv, EmbeddedPackageBlock(), services);
 }

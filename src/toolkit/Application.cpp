@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
+#include "platform/Context.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
 #include "toolkit/Backend.h"
@@ -29,7 +30,7 @@ Application::Application(Backend& backend)
     std::fprintf(stderr, "toolkit: a second application\n");
     std::abort();
   }
-  platform::SetMessageBoxHandler(
+  platform::CurrentContext().SetMessageBoxHandler(
       [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
         return MessageBox(text, caption, flags);
       });
@@ -48,7 +49,7 @@ Application::~Application() {
     }
   }
   while (!forms_.empty()) forms_.pop_back();
-  platform::SetMessageBoxHandler(nullptr);
+  platform::CurrentContext().SetMessageBoxHandler(nullptr);
   g_endHold.store(nullptr);
   g_current.store(nullptr);
 }

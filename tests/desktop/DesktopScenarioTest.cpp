@@ -15,6 +15,7 @@
 #include "DrivesFile.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
+#include "platform/Context.h"
 #include "platform/Trace.h"
 #include "tests/desktop/Photographer.h"
 #include "tests/desktop/PngFile.h"
@@ -102,12 +103,12 @@ DesktopRun RunOnDesktop(const std::string& prefix, const std::string& script,
   };
   std::mutex m;
   std::vector<std::string> lines;
-  platform::SetTraceSink([&](const std::string& line) {
+  platform::CurrentContext().SetTraceSink([&](const std::string& line) {
     std::lock_guard<std::mutex> lk(m);
     lines.push_back(line);
   });
   run.failure = sim::RunScenario(std::move(settings)).failure;
-  platform::SetTraceSink({});
+  platform::CurrentContext().SetTraceSink({});
   for (const std::string& line : lines) run.events.push_back(json::parse(line));
   return run;
 }

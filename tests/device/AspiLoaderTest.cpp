@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "SimulatedMachine.h"
+#include "platform/Context.h"
 
 namespace tarvo {
 namespace {
@@ -60,9 +61,9 @@ TEST_P(AspiLoaderTest, LoadOrExplain) {
   Machine(R"({"aspi": {"support_status": )" + std::to_string(c.supportStatus) +
               R"(}, "drives": [{"address": [0, 0, 1, 0]}]})",
           Transport::kAspi);
-  platform::SetLibrarySearchPath(c.folder);
+  context_.SetLibrarySearchPath(c.folder);
   bool loadedDuringMessage = false;
-  platform::SetMessageBoxHandler(
+  context_.SetMessageBoxHandler(
       [&](const std::string& text, const std::string& caption, std::uint32_t flags) {
         boxes_.push_back({text, caption, flags});
         loadedDuringMessage = Loaded(c.folder);
@@ -100,11 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, AspiLoaderTest, ::testing::ValuesIn(kLoads),
                          [](const auto& info) { return info.param.name; });
 
 TEST(AspiLoaderWithoutHost, ManagerWithoutABusReportsNoManager) {
+  platform::Context context;
+  const platform::ScopedContext inForce(context);
   platform::VirtualScheduler clock;
-  platform::SetPlatformIdOverride(platform::kPlatformWin32Windows);
-  platform::SetLibrarySearchPath(sim::AspiLibraryFolder());
+  context.SetMachine({.platformId = platform::kPlatformWin32Windows});
+  context.SetLibrarySearchPath(sim::AspiLibraryFolder());
   std::vector<std::string> texts;
-  platform::SetMessageBoxHandler([&](const std::string& text, const std::string&, std::uint32_t) {
+  context.SetMessageBoxHandler([&](const std::string& text, const std::string&, std::uint32_t) {
     texts.push_back(text);
     return 1;
   });
@@ -113,9 +116,6 @@ TEST(AspiLoaderWithoutHost, ManagerWithoutABusReportsNoManager) {
     EXPECT_EQ(device.DriveCount(), 0);
   }
   EXPECT_EQ(texts, std::vector<std::string>{"Could not find the ASPI manager."});
-  platform::SetMessageBoxHandler({});
-  platform::SetLibrarySearchPath("");
-  platform::SetPlatformIdOverride(-1);
 }
 
 }  // namespace

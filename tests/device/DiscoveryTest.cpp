@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SimulatedMachine.h"
+#include "platform/Context.h"
 
 namespace tarvo {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(DiscoveryTest, NoRootsNoDrives) {
   Machine(R"({"drives": [{"root": "C:\\", "type": "fixed"}]})");
   AtapiDevice device;
   EXPECT_EQ(device.DriveCount(), 0);
-  platform::SetDeviceBackend(nullptr);
+  platform::CurrentContext().SetDeviceBackend(nullptr);
   AtapiDevice withoutBackend;
   EXPECT_EQ(withoutBackend.DriveCount(), 0);
 }

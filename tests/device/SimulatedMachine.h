@@ -13,6 +13,7 @@
 #include "DrivesFile.h"
 #include "VirtualBus.h"
 #include "device/AtapiDevice.h"
+#include "platform/Context.h"
 #include "platform/Event.h"
 #include "platform/Library.h"
 #include "platform/MessageBox.h"
@@ -41,10 +42,6 @@ class SimulatedMachine : public ::testing::Test {
   ~SimulatedMachine() override {
     if (bus_) bus_->WaitIdle();
     bus_.reset();
-    platform::SetPlatformIdOverride(-1);
-    platform::SetLibrarySearchPath("");
-    platform::SetMessageBoxHandler({});
-    platform::SetEventCreationFails(false);
   }
 
   // `drives` is the body of a drives file: {"drives": [...]}.
@@ -52,10 +49,10 @@ class SimulatedMachine : public ::testing::Test {
     bus_ = std::make_unique<sim::VirtualBus>(sim::ParseDrivesJson(drives));
     bus_->Install();
     if (t == Transport::kAspi) {
-      platform::SetPlatformIdOverride(platform::kPlatformWin32Windows);
-      platform::SetLibrarySearchPath(sim::AspiLibraryFolder());
+      context_.SetMachine({.platformId = platform::kPlatformWin32Windows});
+      context_.SetLibrarySearchPath(sim::AspiLibraryFolder());
     }
-    platform::SetMessageBoxHandler(
+    context_.SetMessageBoxHandler(
         [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
           boxes_.push_back({text, caption, flags});
           return 1;
@@ -66,6 +63,10 @@ class SimulatedMachine : public ::testing::Test {
   sim::VirtualBus& Bus() { return *bus_; }
   std::int64_t Now() const { return clock_.Now(); }
 
+  // The machine's services, in force for the test and gone with it; the clock
+  // and the bus are made in it.
+  platform::Context context_;
+  platform::ScopedContext inForce_{context_};
   platform::VirtualScheduler clock_;
   std::unique_ptr<sim::VirtualBus> bus_;
   std::vector<MessageBoxCall> boxes_;

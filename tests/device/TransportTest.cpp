@@ -6,7 +6,9 @@
 #include "CommandLog.h"
 #include "SimulatedMachine.h"
 #include "platform/Clock.h"
+#include "platform/Context.h"
 #include "tests/support/ForwardingBackend.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo {
 namespace {
@@ -88,7 +90,7 @@ TEST_P(StatusRuleTest, LastCommandFields) {
   AtapiDevice device;
   ASSERT_TRUE(device.OpenDrive(0));
   device.SetTimeout(c.timeout);
-  platform::SetEventCreationFails(c.noEvent);
+  test::SetEventCreationFails(c.noEvent);
 
   EXPECT_EQ(c.send(device), c.result);
   EXPECT_EQ(device.lastStatus, c.lastStatus);
@@ -173,7 +175,7 @@ TEST_P(RequestRecordTest, PassThroughRequest) {
   const BufferCase& c = GetParam();
   Machine(Drives(""));
   RecordingBackend recorder(Bus());
-  platform::SetDeviceBackend(&recorder);
+  platform::CurrentContext().SetDeviceBackend(&recorder);
   AtapiDevice device;
   ASSERT_TRUE(device.OpenDrive(0));
   device.SetTimeout(77);
@@ -194,7 +196,7 @@ TEST_P(RequestRecordTest, PassThroughRequest) {
   EXPECT_EQ(0, std::memcmp(s.Cdb, cdb, 12));
   void* expected = c.buffer == 1 ? device.inBuffer : c.buffer == 2 ? device.outBuffer : nullptr;
   EXPECT_EQ(s.DataBuffer, expected);
-  platform::SetDeviceBackend(&Bus());
+  platform::CurrentContext().SetDeviceBackend(&Bus());
 }
 
 TEST_P(RequestRecordTest, AspiRequest) {

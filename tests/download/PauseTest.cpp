@@ -5,6 +5,7 @@
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
 #include "platform/simulated/VirtualScheduler.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo {
 namespace {
@@ -19,13 +20,13 @@ struct PauseCase {
 
 class PauseTest : public ::testing::TestWithParam<PauseCase> {
  protected:
-  void TearDown() override { platform::SetCounterAvailable(true); }
+  void TearDown() override { test::SetCounterAvailable(true); }
   platform::VirtualScheduler clock_;
 };
 
 TEST_P(PauseTest, EndsAfterItsLength) {
   const PauseCase& c = GetParam();
-  platform::SetCounterAvailable(c.counter);
+  test::SetCounterAvailable(c.counter);
   AtapiDevice device(false);
   const std::int64_t start = platform::NowNs();
   device.Pause(c.seconds);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/ProfileBlob.h"
+#include "platform/Context.h"
 #include "platform/DeviceIo.h"
 #include "sim/SimImage.h"
 #include "tests/download/SimulatedDrive.h"
@@ -32,7 +33,7 @@ TEST_P(PlaceholderProfileTest, KeepsTheDownloadFromARealDriveThatNeedsAProfile) 
   const Case& c = GetParam();
   Open(DriveWithChip(c.chip));
   test::RealLookingBackend real(*bus_);
-  if (c.real) platform::SetDeviceBackend(&real);
+  if (c.real) platform::CurrentContext().SetDeviceBackend(&real);
   const auto image = sim::MakeSimImage("3.00", 65536, 5);
   EXPECT_EQ(device_->DownloadVerified(image.data(), 65536, false), c.result);
   EXPECT_EQ(!Commands().empty(), c.anyCommand);
@@ -45,7 +46,7 @@ TEST_P(PlaceholderProfileTest, KeepsTheDownloadFromARealDriveThatNeedsAProfile) 
   if (c.real) {
     EXPECT_TRUE(CommandsWith(0x3B, 0x7F).empty());
   }
-  platform::SetDeviceBackend(bus_.get());
+  platform::CurrentContext().SetDeviceBackend(bus_.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(

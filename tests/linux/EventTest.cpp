@@ -6,6 +6,7 @@
 #include "platform/Event.h"
 #include "platform/Thread.h"
 #include "platform/simulated/VirtualScheduler.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo::platform {
 namespace {
@@ -63,9 +64,9 @@ TEST(EventTest, ClosedHandleIsDeadEvenWhenItsSlotIsReused) {
 }
 
 TEST(EventTest, CreationCanBeMadeToFail) {
-  SetEventCreationFails(true);
+  test::SetEventCreationFails(true);
   EXPECT_EQ(CreateEvent(true, false), nullptr);
-  SetEventCreationFails(false);
+  test::SetEventCreationFails(false);
   EventHandle e = CreateEvent(true, false);
   EXPECT_NE(e, nullptr);
   CloseEvent(e);

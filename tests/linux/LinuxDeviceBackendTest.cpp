@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "device/AtapiDevice.h"
+#include "platform/Context.h"
 #include "platform/linux/LinuxDeviceBackend.h"
 
 namespace tarvo::platform {
@@ -140,7 +141,7 @@ TEST(LinuxOpenErrors, SystemErrorCodes) {
 
 TEST_F(LinuxDeviceBackendTest, ScanThroughTheBackendListsDrivesByKernelAddress) {
   LinuxDeviceBackend b = Backend();
-  SetDeviceBackend(&b);
+  platform::CurrentContext().SetDeviceBackend(&b);
   {
     AtapiDevice device;
     // sr4 has no address: it is put on adapter 2, target 0, ahead of sr2
@@ -155,7 +156,7 @@ TEST_F(LinuxDeviceBackendTest, ScanThroughTheBackendListsDrivesByKernelAddress) 
     // No drive answers here: texts stay empty.
     EXPECT_EQ(device.DriveAt(0)->displayName[0], '\0');
   }
-  SetDeviceBackend(nullptr);
+  platform::CurrentContext().SetDeviceBackend(nullptr);
 }
 
 }  // namespace

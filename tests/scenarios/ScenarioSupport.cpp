@@ -17,6 +17,7 @@
 #include "ScenarioScript.h"
 #include "SimImage.h"
 #include "package/EmbeddedPackageBlock.h"
+#include "platform/Context.h"
 #include "platform/Trace.h"
 
 namespace tarvo::test {
@@ -114,12 +115,16 @@ Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJ
 
   std::mutex m;
   std::vector<std::string> lines;
-  platform::SetTraceSink([&](const std::string& line) {
+  // The caller's services (a system log it reads) with the run's record.
+  platform::Context context(platform::CurrentContext());
+  context.SetTraceSink([&](const std::string& line) {
     std::lock_guard<std::mutex> lk(m);
     lines.push_back(line);
   });
-  const sim::ScenarioOutcome outcome = sim::RunScenario(std::move(settings));
-  platform::SetTraceSink({});
+  const sim::ScenarioOutcome outcome = [&] {
+    const platform::ScopedContext inForce(context);
+    return sim::RunScenario(std::move(settings));
+  }();
 
   Transcript t;
   t.failure = outcome.failure;

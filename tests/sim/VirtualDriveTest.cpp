@@ -9,6 +9,7 @@
 #include "DrivesFile.h"
 #include "VirtualDrive.h"
 #include "platform/Clock.h"
+#include "platform/Context.h"
 #include "platform/Trace.h"
 #include "platform/simulated/VirtualScheduler.h"
 
@@ -236,12 +237,12 @@ TEST_F(VirtualDriveTest, EveryCommandTakesVirtualTime) {
 
 TEST_F(VirtualDriveTest, RecordsAndTracesEveryCommand) {
   std::vector<std::string> lines;
-  platform::SetTraceSink([&](const std::string& line) { lines.push_back(line); });
+  platform::CurrentContext().SetTraceSink([&](const std::string& line) { lines.push_back(line); });
   Drive(R"(, "faults": {"transport_failure_on": ["DF"]})");
   Send("12 00 00 00 60", 1, 96);
   Send("00");
   Send("DF 11", 1, 128);
-  platform::SetTraceSink({});
+  platform::CurrentContext().SetTraceSink({});
 
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "system/HiTimer.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(HiTimerTest, ElapsedOfRunningTimerUsesLastReading) {
 }
 
 TEST(HiTimerNoCounter, EveryReadingIsZeroAndNothingChanges) {
-  platform::SetCounterAvailable(false);
+  test::SetCounterAvailable(false);
   HiTimer t;
   EXPECT_TRUE(t.Unavailable());
   t.Start(true);
@@ -67,7 +68,7 @@ TEST(HiTimerNoCounter, EveryReadingIsZeroAndNothingChanges) {
   t.Stop();
   t.Reset();
   EXPECT_EQ(t.Elapsed(), 0.0);
-  platform::SetCounterAvailable(true);
+  test::SetCounterAvailable(true);
 }
 
 TEST(HiTimerRealClock, MeasuresRealTimeLessOverhead) {

@@ -1,10 +1,11 @@
-#include "system/OSInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/Context.h"
 #include "platform/System.h"
+#include "system/OSInfo.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo {
 namespace {
@@ -33,24 +34,26 @@ class RecordingPower final : public platform::PowerBackend {
   }
 };
 
+// Each test in a context of its own: the power backend and the platform
+// family it sets go with it.
 class OSInfoTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetPowerBackend(&power_); }
-  void TearDown() override {
-    platform::SetPowerBackend(nullptr);
-    platform::SetPlatformIdOverride(-1);
-  }
+  void SetUp() override { context_.SetPowerBackend(&power_); }
   RecordingPower power_;
+  platform::Context context_;
+  platform::ScopedContext inForce_{context_};
 };
 
 TEST_F(OSInfoTest, FamilyFollowsPlatformId) {
   struct Case {
     std::int64_t id;
     int nt;
-  } cases[] = {{-1, 1}, {platform::kPlatformWin32NT, 1}, {platform::kPlatformWin32Windows, 0},
+  } cases[] = {{-1, 1},
+               {platform::kPlatformWin32NT, 1},
+               {platform::kPlatformWin32Windows, 0},
                {platform::kPlatformWin32s, 0}};
   for (const Case& c : cases) {
-    platform::SetPlatformIdOverride(c.id);
+    test::SetPlatformIdOverride(c.id);
     EXPECT_EQ(OSInfo().IsNT(), c.nt) << "platform id " << c.id;
   }
 }
@@ -81,14 +84,14 @@ TEST_F(OSInfoTest, NtRefusals) {
     p.tokenOk = c.tokenOk;
     p.privilegeError = c.privilegeError;
     p.exitOk = c.exitOk;
-    platform::SetPowerBackend(&p);
+    context_.SetPowerBackend(&p);
     EXPECT_FALSE(OSInfo().RebootSystem()) << c.name;
     EXPECT_EQ(p.exits.size(), c.exits) << c.name;
   }
 }
 
 TEST_F(OSInfoTest, OlderFamilyGoesStraightToExitWithForce) {
-  platform::SetPlatformIdOverride(platform::kPlatformWin32Windows);
+  test::SetPlatformIdOverride(platform::kPlatformWin32Windows);
   OSInfo os;
   EXPECT_TRUE(os.Restart(platform::kExitShutdown));
   EXPECT_EQ(power_.tokenCalls, 0);

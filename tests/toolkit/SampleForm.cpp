@@ -1,5 +1,7 @@
 #include "tests/toolkit/SampleForm.h"
 
+#include "platform/Context.h"
+
 namespace tarvo::toolkit::testing {
 
 FormResource SampleLayout() {
@@ -85,14 +87,14 @@ void SampleForm::Log(const char* handler, Object* sender) {
 }
 
 TraceCapture::TraceCapture() {
-  platform::SetTraceSink([this](const std::string& line) {
+  platform::CurrentContext().SetTraceSink([this](const std::string& line) {
     std::lock_guard<std::mutex> lk(m_);
     lines_.push_back(line);
   });
 }
 
 TraceCapture::~TraceCapture() {
-  platform::SetTraceSink(nullptr);
+  platform::CurrentContext().SetTraceSink(nullptr);
 }
 
 std::vector<std::string> TraceCapture::Lines() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Context.h"
 #include "platform/System.h"
 #include "platform/Trace.h"
 #include "toolkit/Application.h"
@@ -38,12 +39,8 @@ class RecordingPower final : public platform::PowerBackend {
 
 class DialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetPowerBackend(&power_); }
-  void TearDown() override {
-    app_.reset();
-    platform::SetPowerBackend(nullptr);
-    platform::SetTraceSink(nullptr);
-  }
+  void SetUp() override { context_.SetPowerBackend(&power_); }
+  void TearDown() override { app_.reset(); }
   void Start(const char* answer) {
     app_.reset();  // one application at a time
     user_ = std::make_unique<ScriptedUser>(std::vector<ScriptStep>{ScriptStep::Answer(answer)});
@@ -52,6 +49,8 @@ class DialogTest : public ::testing::Test {
   }
 
   RecordingPower power_;
+  platform::Context context_;  // the test's restart and trace, gone with it
+  platform::ScopedContext inForce_{context_};
   HeadlessBackend headless_;
   toolkit::RecordingBackend backend_{headless_};
   std::unique_ptr<ScriptedUser> user_;
@@ -99,7 +98,7 @@ TEST_F(DialogTest, RestartDialogsRestartExactlyOnceAndOnlyFromTheirRestartButton
   };
   for (const Case& c : cases) {
     RecordingPower power;
-    platform::SetPowerBackend(&power);
+    context_.SetPowerBackend(&power);
     Start(c.answer);
     std::unique_ptr<toolkit::Form> dialog;
     if (std::string(c.dialog) == "TReboot") {
@@ -145,7 +144,7 @@ TEST_F(DialogTest, HandlersCalledDirectly) {
 
 TEST_F(DialogTest, TheTranscriptShowsTheDialogAsTheUserSawIt) {
   std::vector<std::string> lines;
-  platform::SetTraceSink([&](const std::string& l) { lines.push_back(l); });
+  context_.SetTraceSink([&](const std::string& l) { lines.push_back(l); });
   Start("cmdRebootLater");
   TReboot dialog(nullptr);
   dialog.Localize(0);

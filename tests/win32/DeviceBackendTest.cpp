@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "device/AtapiDevice.h"
+#include "platform/Context.h"
 #include "platform/System.h"
 #include "platform/windows/Win32DeviceBackend.h"
+#include "tests/support/PlatformSwitches.h"
 
 // The system's record, to read a request as the system would.
 #include <ntddscsi.h>
@@ -155,12 +157,12 @@ class Win32DeviceBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_fake = &fake_;
-    SetDeviceBackend(&backend_);
-    SetPlatformIdOverride(kPlatformWin32NT);
+    platform::CurrentContext().SetDeviceBackend(&backend_);
+    test::SetPlatformIdOverride(kPlatformWin32NT);
   }
   void TearDown() override {
-    SetPlatformIdOverride(-1);
-    SetDeviceBackend(nullptr);
+    test::SetPlatformIdOverride(-1);
+    platform::CurrentContext().SetDeviceBackend(nullptr);
     g_fake = nullptr;
   }
 

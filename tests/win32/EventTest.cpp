@@ -11,6 +11,7 @@
 #include "platform/Thread.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "platform/windows/WindowsApi.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo::platform {
 namespace {
@@ -60,9 +61,9 @@ TEST(Win32Event, NoEvent) {
   EXPECT_FALSE(ResetEvent(nullptr));
   EXPECT_EQ(WaitForSingleObject(nullptr, 0), kWaitFailed);
   CloseEvent(nullptr);
-  SetEventCreationFails(true);
+  test::SetEventCreationFails(true);
   EXPECT_EQ(CreateEvent(true, false), nullptr);
-  SetEventCreationFails(false);
+  test::SetEventCreationFails(false);
   EventHandle e = CreateEvent(true, false);
   EXPECT_NE(e, nullptr);
   CloseEvent(e);

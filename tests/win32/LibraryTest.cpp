@@ -2,6 +2,7 @@
 // points, and keeping a library in memory while its code may still run.
 #include <gtest/gtest.h>
 
+#include "platform/Context.h"
 #include "platform/Library.h"
 #include "platform/windows/WindowsApi.h"
 
@@ -16,7 +17,7 @@ bool InMemory(const char* file) {
 
 class LibraryTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetLibrarySearchPath(""); }
+  void TearDown() override { platform::CurrentContext().SetLibrarySearchPath(""); }
 };
 
 TEST_F(LibraryTest, NamesMapToTheirDllFiles) {
@@ -25,7 +26,7 @@ TEST_F(LibraryTest, NamesMapToTheirDllFiles) {
 }
 
 TEST_F(LibraryTest, LoadsFromTheFolderFindsEntryPointsAndReleases) {
-  SetLibrarySearchPath(kFolder);
+  platform::CurrentContext().SetLibrarySearchPath(kFolder);
   LibraryHandle library = LoadLibrary("TARVOTEST");
   ASSERT_NE(library, nullptr);
   EXPECT_TRUE(InMemory("TARVOTEST.DLL"));
@@ -43,9 +44,9 @@ TEST_F(LibraryTest, WithAFolderNothingElseIsSearched) {
   EXPECT_NE(system, nullptr);
   FreeLibrary(system);
   // ...but not once a folder is given, and a library outside the search is not found.
-  SetLibrarySearchPath(kFolder);
+  platform::CurrentContext().SetLibrarySearchPath(kFolder);
   EXPECT_EQ(LoadLibrary("KERNEL32"), nullptr);
-  SetLibrarySearchPath("");
+  platform::CurrentContext().SetLibrarySearchPath("");
   EXPECT_EQ(LoadLibrary("TARVOTEST"), nullptr);
 }
 
@@ -57,7 +58,7 @@ TEST_F(LibraryTest, NoNameLoadsNothing) {
 }
 
 TEST_F(LibraryTest, TheLibraryOfSomeCodeStaysUntilReleasedAgain) {
-  SetLibrarySearchPath(kFolder);
+  platform::CurrentContext().SetLibrarySearchPath(kFolder);
   LibraryHandle library = LoadLibrary("TARVOTEST");
   ASSERT_NE(library, nullptr);
   void* entry = GetProcAddress(library, "TarvoTestAnswer");

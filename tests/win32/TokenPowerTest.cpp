@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Context.h"
 #include "platform/System.h"
 #include "platform/windows/TokenPower.h"
 #include "system/OSInfo.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo::platform::win32 {
 namespace {
@@ -117,8 +119,8 @@ class TokenPowerTest : public ::testing::TestWithParam<RestartCase> {
  protected:
   void SetUp() override { g_fake = &fake_; }
   void TearDown() override {
-    SetPowerBackend(nullptr);
-    SetPlatformIdOverride(-1);
+    platform::CurrentContext().SetPowerBackend(nullptr);
+    test::SetPlatformIdOverride(-1);
     g_fake = nullptr;
   }
   FakeSystem fake_;
@@ -130,8 +132,8 @@ TEST_P(TokenPowerTest, RebootSystem) {
   fake_.errorAfterAdjust = c.errorAfterAdjust;
   fake_.exitAccepted = c.exitAccepted;
   TokenPower power(kFakeApi);
-  SetPowerBackend(&power);
-  SetPlatformIdOverride(c.platform);
+  platform::CurrentContext().SetPowerBackend(&power);
+  test::SetPlatformIdOverride(c.platform);
   OSInfo info;
   EXPECT_EQ(info.RebootSystem(), c.result);
   EXPECT_EQ(fake_.calls, c.calls);
@@ -177,11 +179,11 @@ TEST(TokenPower, OtherFlagsAreAlwaysForced) {
   FakeSystem fake;
   g_fake = &fake;
   TokenPower power(kFakeApi);
-  SetPowerBackend(&power);
+  platform::CurrentContext().SetPowerBackend(&power);
   OSInfo info;
   EXPECT_TRUE(info.Restart(EWX_SHUTDOWN));
   EXPECT_EQ(fake.calls.back(), "ExitWindowsEx 0x5 0x0");
-  SetPowerBackend(nullptr);
+  platform::CurrentContext().SetPowerBackend(nullptr);
   g_fake = nullptr;
 }
 

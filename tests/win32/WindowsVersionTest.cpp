@@ -4,6 +4,7 @@
 #include "platform/System.h"
 #include "platform/windows/WindowsVersion.h"
 #include "system/OSInfo.h"
+#include "tests/support/PlatformSwitches.h"
 
 namespace tarvo::platform {
 namespace {
@@ -16,9 +17,9 @@ TEST(WindowsVersion, TheNtFamilyChoosesPassThrough) {
 }
 
 TEST(WindowsVersion, TheOverrideStillWinsForTheAspiPath) {
-  SetPlatformIdOverride(kPlatformWin32Windows);
+  test::SetPlatformIdOverride(kPlatformWin32Windows);
   EXPECT_EQ(OSInfo().IsNT(), 0);
-  SetPlatformIdOverride(-1);
+  test::SetPlatformIdOverride(-1);
   EXPECT_EQ(OSInfo().IsNT(), 1);
 }
 

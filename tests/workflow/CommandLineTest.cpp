@@ -18,6 +18,7 @@
 #include "device/ProfileBlob.h"
 #include "package/EmbeddedPackageBlock.h"
 #include "package/Sha256.h"
+#include "platform/Context.h"
 #include "platform/DeviceIo.h"
 #include "platform/Trace.h"
 #include "platform/simulated/VirtualScheduler.h"
@@ -50,23 +51,21 @@ class TarvoCommandLineTest : public ::testing::Test {
   void SetUp() override {
     InstallPackage(PackageJson({.N2OMESSAGE = '1'}, "[" + ImageFor() + "]"));
   }
-  void TearDown() override {
-    platform::SetTraceSink({});
-    platform::SetDeviceBackend(nullptr);
-  }
 
   Outcome Run(const std::vector<std::string>& args, const std::string& drives = R"({"drives": [
                   {"root": "E:\\", "address": [0, 0, 1, 0]},
                   {"root": "F:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S",
                    "address": [1, 0, 0, 0]}]})") {
+    platform::Context context;
+    const platform::ScopedContext inForce(context);
     platform::VirtualScheduler clock;
     sim::VirtualBus bus(sim::ParseDrivesJson(drives));
     bus.Install();
     sim::TracingBackend tracing(bus);
-    platform::SetDeviceBackend(&tracing);
+    context.SetDeviceBackend(&tracing);
     Outcome o;
     std::mutex m;
-    platform::SetTraceSink([&](const std::string& line) {
+    context.SetTraceSink([&](const std::string& line) {
       const json e = json::parse(line);
       std::lock_guard<std::mutex> lk(m);
       if (e.at("ev") == "cdb") o.cdbs.push_back(e.at("cdb"));
@@ -85,10 +84,10 @@ class TarvoCommandLineTest : public ::testing::Test {
                                        kHint};
     o.status = RunTarvoCommandLine(static_cast<int>(words.size()), argv.data(),
                                    EmbeddedPackageBlock(), services);
-    platform::SetTraceSink({});
+    context.SetTraceSink({});
     bus.WaitIdle();
     o.opens = bus.OpenAttempts().size();
-    platform::SetDeviceBackend(nullptr);
+    context.SetDeviceBackend(nullptr);
     o.out = out.str();
     o.err = err.str();
     return o;

@@ -4,12 +4,12 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <mutex>
 
 #include "platform/Clock.h"
+#include "platform/Context.h"
 #include "platform/Signal.h"
 #include "platform/simulated/VirtualScheduler.h"
 
@@ -31,7 +31,6 @@ struct EventSlot {
 
 std::mutex g_table;
 EventSlot g_slots[kMaxEvents];
-std::atomic<bool> g_creationFails{false};
 
 // A handle names a slot and the slot's generation, so that a late SetEvent on
 // a closed event cannot set the next event made in the same slot.
@@ -68,7 +67,7 @@ bool InVirtualTime() {
 }  // namespace
 
 EventHandle CreateEvent(bool manualReset, bool initiallySet) {
-  if (g_creationFails.load()) return nullptr;
+  if (!CurrentContext().Machine().eventsAvailable) return nullptr;
   std::lock_guard<std::mutex> table(g_table);
   for (std::size_t i = 0; i < kMaxEvents; ++i) {
     EventSlot& slot = g_slots[i];
@@ -158,10 +157,6 @@ void CloseEvent(EventHandle event) {
   slot->fd = -1;
   slot->used = false;
   slot->set = false;
-}
-
-void SetEventCreationFails(bool fails) {
-  g_creationFails.store(fails);
 }
 
 }  // namespace tarvo::platform

@@ -3,14 +3,10 @@
 #include <dlfcn.h>
 
 #include <cctype>
-#include <mutex>
+
+#include "platform/Context.h"
 
 namespace tarvo::platform {
-
-namespace {
-std::mutex g_mutex;
-std::string g_folder;
-}  // namespace
 
 std::string LibraryFileName(const char* name) {
   std::string file = "lib";
@@ -22,11 +18,9 @@ std::string LibraryFileName(const char* name) {
 LibraryHandle LoadLibrary(const char* name) {
   if (!name || !*name) return nullptr;
   std::string file = LibraryFileName(name);
-  {
-    std::lock_guard<std::mutex> lk(g_mutex);
-    // A path with a slash bypasses the library path.
-    if (!g_folder.empty()) file = g_folder + "/" + file;
-  }
+  // A path with a slash bypasses the library path.
+  if (const std::string folder = CurrentContext().LibrarySearchPath(); !folder.empty())
+    file = folder + "/" + file;
   return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
@@ -43,11 +37,6 @@ LibraryHandle LoadLibraryOf(const void* code) {
   Dl_info info;
   if (!dladdr(code, &info) || !info.dli_fname) return nullptr;
   return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-}
-
-void SetLibrarySearchPath(const std::string& folder) {
-  std::lock_guard<std::mutex> lk(g_mutex);
-  g_folder = folder;
 }
 
 }  // namespace tarvo::platform

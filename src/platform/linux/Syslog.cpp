@@ -2,6 +2,8 @@
 
 #include <syslog.h>
 
+#include "platform/Context.h"
+
 namespace tarvo::platform {
 
 Syslog::Syslog() {
@@ -16,11 +18,11 @@ void Syslog::Write(LogSeverity severity, const std::string& line) {
   syslog(severity == LogSeverity::kError ? LOG_ERR : LOG_NOTICE, "%s", line.c_str());
 }
 
-void UseSystemLog() {
+void UseSystemLog(Context& context) {
   // Lives to the end of the process: a worker may still log while the
   // program ends.
   static Syslog log;
-  SetSystemLogBackend(&log);
+  context.SetSystemLogBackend(&log);
 }
 
 }  // namespace tarvo::platform

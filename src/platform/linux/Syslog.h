@@ -14,7 +14,10 @@ class Syslog final : public SystemLogBackend {
   void Write(LogSeverity severity, const std::string& line) override;
 };
 
-// Installs the real system log for the rest of the process.
-void UseSystemLog();
+class Context;
+
+// Makes the real system log, which lives to the end of the process, the
+// context's system log.
+void UseSystemLog(Context& context);
 
 }  // namespace tarvo::platform

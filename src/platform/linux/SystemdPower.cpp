@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Context.h"
+
 extern char** environ;
 
 namespace tarvo::platform {
@@ -45,9 +47,9 @@ bool SystemdPower::ExitSystem(std::uint32_t flags) {
   return RunProgram(plain);
 }
 
-void UseSystemPower() {
+void UseSystemPower(Context& context) {
   static SystemdPower power;
-  SetPowerBackend(&power);
+  context.SetPowerBackend(&power);
 }
 
 }  // namespace tarvo::platform

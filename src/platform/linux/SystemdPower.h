@@ -13,7 +13,10 @@ class SystemdPower final : public PowerBackend {
   bool ExitSystem(std::uint32_t flags) override;
 };
 
-// Installs the real restart for the rest of the process.
-void UseSystemPower();
+class Context;
+
+// Makes the real restart, which lives to the end of the process, the
+// context's restart.
+void UseSystemPower(Context& context);
 
 }  // namespace tarvo::platform

@@ -1,13 +1,15 @@
 #include "platform/simulated/RecordingSystemLog.h"
 
+#include "platform/Context.h"
+
 namespace tarvo::platform {
 
-RecordingSystemLog::RecordingSystemLog() {
-  SetSystemLogBackend(this);
+RecordingSystemLog::RecordingSystemLog() : context_(CurrentContext()) {
+  context_.SetSystemLogBackend(this);
 }
 
 RecordingSystemLog::~RecordingSystemLog() {
-  SetSystemLogBackend(nullptr);
+  context_.SetSystemLogBackend(nullptr);
 }
 
 void RecordingSystemLog::Write(LogSeverity severity, const std::string& line) {

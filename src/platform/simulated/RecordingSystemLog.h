@@ -1,5 +1,5 @@
 // The system log's test double: keeps every line in memory, in order, and
-// installs itself for its lifetime.
+// is the system log of the context in force (Context.h) for its lifetime.
 #pragma once
 
 #include <mutex>
@@ -9,6 +9,8 @@
 #include "platform/SystemLog.h"
 
 namespace tarvo::platform {
+
+class Context;
 
 class RecordingSystemLog final : public SystemLogBackend {
  public:
@@ -26,6 +28,7 @@ class RecordingSystemLog final : public SystemLogBackend {
   std::vector<Line> Lines() const;
 
  private:
+  Context& context_;
   mutable std::mutex mutex_;
   std::vector<Line> lines_;
 };

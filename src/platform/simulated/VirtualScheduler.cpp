@@ -1,14 +1,14 @@
 #include "platform/simulated/VirtualScheduler.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/Context.h"
 
 namespace tarvo::platform {
 
 namespace {
-std::atomic<VirtualScheduler*> g_current{nullptr};
 thread_local const VirtualScheduler* t_owner = nullptr;
 thread_local int t_id = -1;
 
@@ -19,9 +19,10 @@ thread_local int t_id = -1;
 }
 }  // namespace
 
-VirtualScheduler::VirtualScheduler(std::int64_t startNs) : now_(startNs) {
-  VirtualScheduler* expected = nullptr;
-  if (!g_current.compare_exchange_strong(expected, this)) Fatal("a scheduler already exists");
+VirtualScheduler::VirtualScheduler(std::int64_t startNs)
+    : context_(CurrentContext()), now_(startNs) {
+  if (context_.Clock() != nullptr) Fatal("a scheduler already exists");
+  context_.SetClock(this);
   std::lock_guard<std::mutex> lk(m_);
   int id = nextId_++;
   threads_.push_back({id, State::Running, -1, nullptr, false});
@@ -31,7 +32,7 @@ VirtualScheduler::VirtualScheduler(std::int64_t startNs) : now_(startNs) {
 }
 
 VirtualScheduler::~VirtualScheduler() {
-  g_current.store(nullptr);
+  if (context_.Clock() == this) context_.SetClock(nullptr);
   if (t_owner == this) {
     t_owner = nullptr;
     t_id = -1;
@@ -39,7 +40,7 @@ VirtualScheduler::~VirtualScheduler() {
 }
 
 VirtualScheduler* VirtualScheduler::Current() {
-  return g_current.load();
+  return CurrentContext().Clock();
 }
 
 std::int64_t VirtualScheduler::Now() const {

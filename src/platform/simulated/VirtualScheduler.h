@@ -15,15 +15,19 @@
 
 namespace tarvo::platform {
 
+class Context;
+
 class VirtualScheduler {
  public:
-  // The constructing thread is attached and holds the baton. Installs itself as
-  // the process clock; only one scheduler may exist at a time.
+  // The constructing thread is attached and holds the baton. Becomes the clock
+  // of the context in force (Context.h) until its end; a context has at most
+  // one scheduler.
   explicit VirtualScheduler(std::int64_t startNs = 0);
   ~VirtualScheduler();
   VirtualScheduler(const VirtualScheduler&) = delete;
   VirtualScheduler& operator=(const VirtualScheduler&) = delete;
 
+  // The clock of the context in force; nullptr: real time.
   static VirtualScheduler* Current();
 
   std::int64_t Now() const;
@@ -60,6 +64,7 @@ class VirtualScheduler {
   void ScheduleLocked();  // picks the next thread; m_ held
   void WaitForBaton(std::unique_lock<std::mutex>& lk, int id);
 
+  Context& context_;  // the one this scheduler is the clock of
   mutable std::mutex m_;
   std::condition_variable cv_;
   std::int64_t now_;

@@ -8,10 +8,10 @@
 // woken for another event looks again and blocks again.
 #include "platform/Event.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "platform/Clock.h"
+#include "platform/Context.h"
 #include "platform/Signal.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "platform/windows/WindowsApi.h"
@@ -25,7 +25,6 @@ static_assert(kWaitFailed == WAIT_FAILED);
 
 namespace {
 
-std::atomic<bool> g_creationFails{false};
 std::mutex g_mutex;
 Signal g_changed;
 
@@ -41,7 +40,7 @@ bool InVirtualTime() {
 }  // namespace
 
 EventHandle CreateEvent(bool manualReset, bool initiallySet) {
-  if (g_creationFails.load()) return nullptr;
+  if (!CurrentContext().Machine().eventsAvailable) return nullptr;
   return ::CreateEventA(nullptr, manualReset ? TRUE : FALSE, initiallySet ? TRUE : FALSE, nullptr);
 }
 
@@ -79,10 +78,6 @@ std::uint32_t WaitForSingleObject(EventHandle event, std::uint32_t ms) {
 
 void CloseEvent(EventHandle event) {
   if (event) ::CloseHandle(Native(event));
-}
-
-void SetEventCreationFails(bool fails) {
-  g_creationFails.store(fails);
 }
 
 }  // namespace tarvo::platform

@@ -1,5 +1,6 @@
 #include "platform/windows/EventLog.h"
 
+#include "platform/Context.h"
 #include "platform/windows/WindowsApi.h"
 
 namespace tarvo::platform {
@@ -23,9 +24,9 @@ void EventLog::Write(LogSeverity severity, const std::string& line) {
                  0, kEventId, nullptr, 1, 0, strings, nullptr);
 }
 
-void UseSystemLog() {
+void UseSystemLog(Context& context) {
   static EventLog log;
-  SetSystemLogBackend(&log);
+  context.SetSystemLogBackend(&log);
 }
 
 }  // namespace tarvo::platform

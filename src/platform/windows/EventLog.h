@@ -20,7 +20,10 @@ class EventLog final : public SystemLogBackend {
   void* source_;  // the event source handle, null when it could not be opened
 };
 
-// Installs the real system log for the rest of the process.
-void UseSystemLog();
+class Context;
+
+// Makes the real system log, which lives to the end of the process, the
+// context's system log.
+void UseSystemLog(Context& context);
 
 }  // namespace tarvo::platform

@@ -3,16 +3,10 @@
 // the system folders, PATH), which is where an installed ASPI manager lives.
 #include "platform/Library.h"
 
-#include <mutex>
-
+#include "platform/Context.h"
 #include "platform/windows/WindowsApi.h"
 
 namespace tarvo::platform {
-
-namespace {
-std::mutex g_mutex;
-std::string g_folder;
-}  // namespace
 
 std::string LibraryFileName(const char* name) {
   return std::string(name) + ".DLL";
@@ -20,11 +14,7 @@ std::string LibraryFileName(const char* name) {
 
 LibraryHandle LoadLibrary(const char* name) {
   if (!name || !*name) return nullptr;
-  std::string folder;
-  {
-    std::lock_guard<std::mutex> lk(g_mutex);
-    folder = g_folder;
-  }
+  const std::string folder = CurrentContext().LibrarySearchPath();
   if (folder.empty()) return ::LoadLibraryA(name);
   // A full path: the system looks nowhere else.
   return ::LoadLibraryA((folder + "\\" + LibraryFileName(name)).c_str());
@@ -45,11 +35,6 @@ LibraryHandle LoadLibraryOf(const void* code) {
                             &module))
     return nullptr;
   return module;
-}
-
-void SetLibrarySearchPath(const std::string& folder) {
-  std::lock_guard<std::mutex> lk(g_mutex);
-  g_folder = folder;
 }
 
 }  // namespace tarvo::platform

@@ -1,5 +1,6 @@
 #include "platform/windows/WindowsPower.h"
 
+#include "platform/Context.h"
 #include "platform/System.h"
 #include "platform/windows/TokenPower.h"
 
@@ -13,9 +14,9 @@ const win32::ShutdownApi& win32::SystemShutdownApi() {
   return api;
 }
 
-void UseSystemPower() {
+void UseSystemPower(Context& context) {
   static win32::TokenPower power(win32::SystemShutdownApi());
-  SetPowerBackend(&power);
+  context.SetPowerBackend(&power);
 }
 
 }  // namespace tarvo::platform

@@ -12,7 +12,10 @@ namespace win32 {
 const ShutdownApi& SystemShutdownApi();
 }  // namespace win32
 
-// Installs the real restart for the rest of the process.
-void UseSystemPower();
+class Context;
+
+// Makes the real restart, which lives to the end of the process, the
+// context's restart.
+void UseSystemPower(Context& context);
 
 }  // namespace tarvo::platform
