@@ -78,7 +78,7 @@ TEST(DriveListLine, FormatsAddressRootNameAndRevisionInColumns) {
 
 class DriveList : public ::testing::Test {
  protected:
-  void SetUp() override { InstallPackage(PackageJson({}, "[" + ImageFor() + "]")); }
+  void SetUp() override { InstallPackage(PackageJson({}, '[' + ImageFor() + ']')); }
 };
 
 TEST_F(DriveList, SelectsTheOnlyMatchedDriveAndFollowsTheUsersChoice) {
