@@ -26,12 +26,18 @@ function(tarvo_host_programs)
   foreach(name ${ARGN})
     list(APPEND programs ${TARVO_HOST_TOOLS_DIR}/${folder}/${name})
   endforeach()
+  # With make, the native build shares the jobs of the make that runs it.
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(build $(MAKE) -C ${TARVO_HOST_TOOLS_DIR} ${ARGN})
+  else()
+    set(build ${CMAKE_COMMAND} --build ${TARVO_HOST_TOOLS_DIR} --target ${ARGN})
+  endif()
   # Always built: the native build itself knows whether anything changed.
   ExternalProject_Add(tarvo_host_tools
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${TARVO_HOST_TOOLS_DIR}
     CMAKE_ARGS ${args}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${TARVO_HOST_TOOLS_DIR} --target ${ARGN}
+    BUILD_COMMAND ${build}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${programs}
     INSTALL_COMMAND "")
