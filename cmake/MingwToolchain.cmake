@@ -20,9 +20,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Build steps and tests run the Windows programs under wine, in a private wine
-# prefix inside the build folder, without wine's own messages and without the
-# installers of components the programs do not use.
+# The tests (and their discovery after linking) run the Windows programs under
+# wine, in a private wine prefix inside the build folder, without wine's own
+# messages and without the installers of components the programs do not use.
+# Programs that run during the build are built for the build machine instead
+# (HostTools.cmake).
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
                                      ${CMAKE_BINARY_DIR}/wine-prefix)

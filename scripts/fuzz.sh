@@ -10,8 +10,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${2:-$root/build-fuzz}"
 
+# Warnings are errors with TARVO_WERROR=ON in the environment (CI sets it).
+werror=()
+[ -n "${TARVO_WERROR:-}" ] && werror=(-DTARVO_WERROR="$TARVO_WERROR")
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  >/dev/null
+  "${werror[@]}" >/dev/null
 cmake --build "$build" -j"${JOBS:-2}"
 
 mkdir -p "$build/crashes"

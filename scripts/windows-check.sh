@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows programs against the Linux ones.
 #
-#   scripts/windows-check.sh [LINUX_BUILD [WINDOWS_BUILD]]
+#   scripts/windows-check.sh [LINUX_BUILD [WINDOWS_BUILD [WINDOWS32_BUILD]]]
 #
 # Builds tarvo-sim and tarvo-pack for Linux (default folder ./build) and
 # tarvo.exe, tarvo-sim.exe, tarvo-pack.exe and the Windows tests with the
@@ -20,9 +20,16 @@
 #   5. tarvo.exe started as a user starts it, on a machine without a CD/DVD
 #      drive: as built (no firmware, status 3) and packed (the
 #      no-matched-drive error, status 4); and the main window of the Windows
-#      front-end over simulated drives.
+#      front-end over simulated drives;
+#   6. the 32-bit programs (default ./build-mingw32, WINDOWS_BUILD with 32
+#      appended), built with the i686 cross compiler and checked without
+#      running them, since this machine runs no 32-bit code: each is a PE32
+#      program for the i386, imports only DLLs that Windows itself ships, and
+#      the build held the 32-bit sizes of the request records (44, 48 and 80
+#      bytes) in its compile-time checks.
 # Everything is left in WINDOWS_BUILD/windows-check. Exit status 0 when every
-# check passed.
+# check passed. With TARVO_WERROR=ON in the environment (CI sets it) every
+# build it configures treats warnings as errors.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # One virtual screen for the whole check: wine keeps one desktop per prefix,
@@ -36,6 +43,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 native="$(realpath -m "${1:-$root/build}")"
 cross="$(realpath -m "${2:-$root/build-mingw}")"
+cross32="$(realpath -m "${3:-${cross}32}")"
 jobs="${JOBS:-2}"
 out="$cross/windows-check"
 prefix="$cross/wine-prefix"
@@ -60,12 +68,15 @@ same() {  # same NAME FILE1 FILE2
   fi
 }
 
+werror=()
+[ -n "${TARVO_WERROR:-}" ] && werror=(-DTARVO_WERROR="$TARVO_WERROR")
+
 set -e
 echo "== building"
-cmake -S "$root" -B "$native" >/dev/null
+cmake -S "$root" -B "$native" "${werror[@]}" >/dev/null
 cmake --build "$native" -j "$jobs" --target tarvo-sim tarvo-pack >/dev/null
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  >/dev/null
+  "${werror[@]}" >/dev/null
 cmake --build "$cross" -j "$jobs" --target tarvo tarvo-sim tarvo-pack win32_tests \
   win32_frontend_tests win32_program_start win32_manifest_check scenario_tests >/dev/null
 set +e
@@ -201,18 +212,52 @@ for scenario in demo style1-japanese; do
   fi
 done
 
-# The request records' 32-bit layouts (80-byte pass-through and ASPI
-# requests) are checked at compile time; the 32-bit programs cannot run here
-# (no 32-bit wine), so compiling the files that check them is enough.
-if command -v i686-w64-mingw32-g++-posix >/dev/null; then
-  echo "== 32-bit request records"
-  if i686-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only \
-    -I"$root/src" -I"$root/sim" "$root/src/platform/windows/Win32DeviceBackend.cpp" \
-    "$root/src/device/AtapiDeviceTransport.cpp" "$root/sim/aspi/WnAspi32.cpp"; then
-    echo "  compiled for i686"
-  else
-    failed "the request records do not compile for 32-bit Windows"
-  fi
+# The 32-bit programs: built, but not run (this machine runs no 32-bit code,
+# so no 32-bit wine), hence checked statically. The request records' 32-bit
+# sizes (the 44-byte pass-through structure with its sense buffer at 48 in the
+# 80-byte request, src/platform/DeviceIo.h and windows/Win32DeviceBackend.cpp,
+# and the 80-byte ASPI request, src/platform/Aspi.h) are compile-time checks
+# of the files this build compiles.
+echo "== the 32-bit programs (built and checked, not run)"
+objdump32=i686-w64-mingw32-objdump
+# The DLLs of Windows itself that the programs may import; a DLL of the
+# compiler's run-time (libstdc++, libgcc, libwinpthread) must not be needed.
+system_dlls="kernel32.dll user32.dll gdi32.dll advapi32.dll comctl32.dll comdlg32.dll shell32.dll
+  ole32.dll oleaut32.dll msvcrt.dll ws2_32.dll version.dll winmm.dll shlwapi.dll uxtheme.dll
+  imm32.dll winspool.drv setupapi.dll ntdll.dll"
+is_system_dll() {
+  local allowed
+  for allowed in $system_dlls; do [ "${1,,}" = "$allowed" ] && return 0; done
+  return 1
+}
+if ! command -v i686-w64-mingw32-g++-posix >/dev/null; then
+  failed "the i686 cross compiler is missing (Debian package g++-mingw-w64-i686-posix)"
+elif ! cmake -S "$root" -B "$cross32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+  "${werror[@]}" >"$out/build32.txt" 2>&1 ||
+  ! cmake --build "$cross32" -j "$jobs" --target tarvo tarvo-sim tarvo-pack \
+    >>"$out/build32.txt" 2>&1; then
+  tail -40 "$out/build32.txt"
+  failed "the 32-bit programs and the request records do not build for i686"
+else
+  echo "  built for i686, request records of 44, 48 and 80 bytes checked at compile time"
+  for exe in src/program/tarvo.exe sim/tarvo-sim.exe tools/tarvo-pack.exe sim/wnaspi32.dll; do
+    file="$cross32/$exe"
+    name="$(basename "$exe")"
+    header="$("$objdump32" -f "$file" 2>&1)"
+    if grep -q 'file format pei-i386' <<<"$header" && grep -q 'architecture: i386' <<<"$header"; then
+      echo "  $name: PE32, i386"
+    else
+      failed "$name is not a 32-bit program for the i386: $(head -3 <<<"$header" | tr '\n' ' ')"
+    fi
+    dlls="$("$objdump32" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r' | sort -uf)"
+    foreign=""
+    for dll in $dlls; do is_system_dll "$dll" || foreign="$foreign $dll"; done
+    if [ -z "$foreign" ]; then
+      echo "  $name imports only Windows' own DLLs:" $dlls
+    else
+      failed "$name imports DLLs Windows does not ship:$foreign"
+    fi
+  done
 fi
 
 if [ $failures -ne 0 ]; then

@@ -105,7 +105,9 @@ class TemporaryOutput {
     g_haveTemporary.store(false);
     // The rename itself is durable once the folder is.
     std::string folder = target_.parent_path().string();
-    if (folder.empty()) folder = ".";
+    // assign(1, '.'), not = ".": GCC 12 at -O3 warns falsely that the latter
+    // copies overlapping memory (-Wrestrict).
+    if (folder.empty()) folder.assign(1, '.');
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);

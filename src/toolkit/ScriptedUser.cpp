@@ -31,7 +31,12 @@ std::string ScriptedUser::Expectation() const {
     return "step " + n + " is the answer \"" + s.answer + "\"";
   std::string what = "step " + n + " is the action " + std::string(ActionName(s.action.kind));
   if (!s.action.control.empty()) what += " " + s.action.control;
-  if (s.action.index >= 0) what += " " + std::to_string(s.action.index);
+  if (s.action.index >= 0) {
+    // Appended in two steps: GCC 12 at -O3 warns falsely that " " + a
+    // temporary string copies overlapping memory (-Wrestrict).
+    what += ' ';
+    what += std::to_string(s.action.index);
+  }
   if (s.whileBusy) what += " (while busy)";
   return what;
 }

@@ -184,7 +184,7 @@ TEST(DesktopScenario, StyleZeroUpdateWithRestartWarning) {
   s.CHKDISC = '1';
   s.REBOOT = '1';
   s.WARNING = '2';
-  InstallPackage(PackageJson(s, "[" + ImageFor("B1ZZ", 524288) + "]"));
+  InstallPackage(PackageJson(s, '[' + ImageFor("B1ZZ", 524288) + ']'));
   DesktopRun run = RunOnDesktop(
       "en", R"({"actions": [
       {"answer": "Yes"}, {"close_window": true}, {"select": 0}, {"select": 1},
@@ -264,7 +264,7 @@ TEST(DesktopScenario, StyleOneUpdateWithConfirmationAndRestart) {
   Settings s;
   s.VISUAL_STYLE = '1';
   s.CHKDISC = '1';
-  InstallPackage(PackageJson(s, "[" + ImageFor("B1ZZ", 524288) + "]"));
+  InstallPackage(PackageJson(s, '[' + ImageFor("B1ZZ", 524288) + ']'));
   DesktopRun run = RunOnDesktop("en", R"({"actions": [
       {"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "cmdOK"},
       {"answer": "cmdRebootZEMONow"}]})",
@@ -299,7 +299,7 @@ TEST_P(DesktopLanguage, WindowsKeepTheirDesignWithCjkTexts) {
   Settings s;
   s.VISUAL_STYLE = '1';
   s.LANGUAGE = GetParam();
-  InstallPackage(PackageJson(s, "[" + ImageFor("B1ZZ", 524288) + "]"));
+  InstallPackage(PackageJson(s, '[' + ImageFor("B1ZZ", 524288) + ']'));
   const std::string prefix = GetParam() == '1' ? "zh" : "ja";
   DesktopRun run = RunOnDesktop(prefix, R"({"actions": [
       {"answer": "OK"}, {"click": "cmdUpdate"}, {"answer": "cmdOK"},

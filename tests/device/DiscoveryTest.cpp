@@ -243,7 +243,10 @@ TEST_F(AspiDiscoveryTest, SixteenDrivesAtMost) {
   for (int t = 0; t < 9; ++t)
     for (int a = 0; a < 2; ++a) {
       if (!drives.empty()) drives += ",";
-      drives += R"({"address": [)" + std::to_string(a) + ", 0, " + std::to_string(t) + ", 0]}";
+      // Appended in two steps: GCC 12 at -O3 warns falsely that a string
+      // literal + a temporary string copies overlapping memory (-Wrestrict).
+      drives += R"({"address": [)";
+      drives += std::to_string(a) + ", 0, " + std::to_string(t) + ", 0]}";
     }
   Machine(Json(drives), Transport::kAspi);
   AtapiDevice device;

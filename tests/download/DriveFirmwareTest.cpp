@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,9 +205,13 @@ TEST_P(DriveProfileRejectTest, CommitFailsAndFlashStays) {
   EXPECT_EQ(fw_->Revision(), "1.00");
 }
 
+// The header written over a filled vector, not the vector grown from the
+// header: GCC 12 at -O3 for 32-bit Windows warns falsely that growing it
+// reads past the header (-Warray-bounds). Sizes are at least the header's.
 std::vector<std::uint8_t> Row21Profile(std::uint8_t lengthHigh, std::uint32_t size) {
-  std::vector<std::uint8_t> data = {0xBF, 0xD8, 0x00, 0x05, lengthHigh, 0xD2};
-  data.resize(size, 0x5A);
+  std::vector<std::uint8_t> data(size, 0x5A);
+  const std::uint8_t header[] = {0xBF, 0xD8, 0x00, 0x05, lengthHigh, 0xD2};
+  std::copy(std::begin(header), std::end(header), data.begin());
   return data;
 }
 

@@ -22,15 +22,17 @@ TEST(VirtualScheduler, SleepingAdvancesTimeAtOnce) {
 TEST(VirtualScheduler, ThreadsInterleaveInWakeOrder) {
   VirtualScheduler s;
   std::vector<std::string> log;  // only the baton holder writes
+  // 'w' + ..., not "w" + ...: GCC 12 at -O3 warns falsely that a string
+  // literal + a temporary string copies overlapping memory (-Wrestrict).
   std::thread worker = StartThread([&] {
     for (int i = 0; i < 3; ++i) {
-      log.push_back("w" + std::to_string(NowNs() / 1000000));
+      log.push_back('w' + std::to_string(NowNs() / 1000000));
       SleepMs(300);
     }
   });
   for (int i = 0; i < 3; ++i) {
     SleepMs(200);
-    log.push_back("m" + std::to_string(NowNs() / 1000000));
+    log.push_back('m' + std::to_string(NowNs() / 1000000));
   }
   Signal done;
   std::mutex m;

@@ -70,7 +70,9 @@ ImageFolder& Images() {
 }
 
 std::string Quoted(const json& v) {
-  return "\"" + v.get<std::string>() + "\"";
+  // '"' + ..., not "\"" + ...: GCC 12 at -O3 warns falsely that a string
+  // literal + a temporary string copies overlapping memory (-Wrestrict).
+  return '"' + v.get<std::string>() + '"';
 }
 
 }  // namespace

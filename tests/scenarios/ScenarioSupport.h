@@ -33,7 +33,9 @@ std::string ImageFor(const std::string& newFw = "B1ZZ", std::int32_t size = 6553
                      const std::string& low = "B100", const std::string& high = "B1ZZ");
 
 // The packaging tool's description (docs/packaging.md) of a package with
-// these settings and images (a JSON list, such as "[" + ImageFor() + "]").
+// these settings and images (a JSON list, such as '[' + ImageFor() + ']'; the
+// brackets as characters, since GCC 12 at -O3 warns falsely (-Wrestrict) on a
+// string literal + a temporary string).
 std::string PackageJson(const Settings& settings, const std::string& images);
 
 // Builds the package and writes it into this process's package block. An

@@ -73,7 +73,7 @@ std::string Script(const std::string& actions) {
   return R"({"actions": [)" + actions + "]}";
 }
 
-const std::string kOneImage = "[" + ImageFor() + "]";
+const std::string kOneImage = '[' + ImageFor() + ']';
 
 // Command blocks the tray check and the download send.
 const std::string kEject = "1B 00 00 00 02";
@@ -172,7 +172,7 @@ const Scenario kStartup[] = {
      .script = Script(R"({"answer": "OK"})"),
      .keyEvents = {kDamaged, "terminate"},
      .revisions = {"B100"},
-     .images = "[" + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + "]",
+     .images = '[' + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + ']',
      .corrupt =
          [](std::uint8_t* b) {
            // Image 2 starts inside image 1.
@@ -469,7 +469,7 @@ const Scenario kUpdates[] = {
      .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
      .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
      .revisions = {"B1ZZ"},
-     .images = "[" + ImageFor("B1ZZ", 131072) + "]",
+     .images = '[' + ImageFor("B1ZZ", 131072) + ']',
      .check =
          [](const Transcript& t) {
            EXPECT_GT(t.Commands("E:", kVendorDownload), 0);
@@ -481,7 +481,7 @@ const Scenario kUpdates[] = {
      .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
      .keyEvents = {"click cmdUpdate", kSuccess, "click cmdClose", "terminate"},
      .revisions = {"B2ZZ"},
-     .images = "[" + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + "]",
+     .images = '[' + ImageFor() + ", " + ImageFor("B2ZZ", 65536, "B200", "B2ZZ") + ']',
      .check = [](const Transcript& t) { EXPECT_EQ(t.TextsOf("lblNewFW").front(), "B2ZZ"); }},
 };
 

@@ -112,7 +112,9 @@ std::vector<std::string> TraceCapture::Events(const std::string& ev) const {
 
 std::string WithoutTime(const std::string& line) {
   std::size_t p = line.find("\"ev\"");
-  return p == std::string::npos ? line : "{" + line.substr(p);
+  // '{' + ..., not "{" + ...: GCC 12 at -O3 warns falsely that a string
+  // literal + a temporary string copies overlapping memory (-Wrestrict).
+  return p == std::string::npos ? line : '{' + line.substr(p);
 }
 
 }  // namespace tarvo::toolkit::testing

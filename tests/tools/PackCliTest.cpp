@@ -54,7 +54,9 @@ class PackCliTest : public ::testing::Test {
  protected:
   Result Exec(const std::string& program, const std::vector<std::string>& args) {
     std::string command = Quote(program);
-    for (const std::string& a : args) command += " " + Quote(a);
+    // ' ' + ..., not " " + ...: GCC 12 at -O3 warns falsely that a string
+    // literal + a temporary string copies overlapping memory (-Wrestrict).
+    for (const std::string& a : args) command += ' ' + Quote(a);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());

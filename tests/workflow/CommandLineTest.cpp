@@ -49,7 +49,7 @@ class TarvoCommandLineTest : public ::testing::Test {
  protected:
   // N2OMESSAGE 1: the rules then tell an already current drive.
   void SetUp() override {
-    InstallPackage(PackageJson({.N2OMESSAGE = '1'}, "[" + ImageFor() + "]"));
+    InstallPackage(PackageJson({.N2OMESSAGE = '1'}, '[' + ImageFor() + ']'));
   }
 
   Outcome Run(const std::vector<std::string>& args, const std::string& drives = R"({"drives": [
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
 TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
-  InstallPackage(PackageJson({}, "[" + ImageFor() + "]"), [](std::uint8_t* block) {
+  InstallPackage(PackageJson({}, '[' + ImageFor() + ']'), [](std::uint8_t* block) {
     block[kHowManyBinEntry.ValueOffset()] = '7';  // more images than the format holds
   });
   const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})");
@@ -318,7 +318,7 @@ TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
 }
 
 TEST_F(TarvoCommandLineTest, ImageThatDiffersFromWhatWasPackedIsDamaged) {
-  InstallPackage(PackageJson({}, "[" + ImageFor() + "]"), [](std::uint8_t* block) {
+  InstallPackage(PackageJson({}, '[' + ImageFor() + ']'), [](std::uint8_t* block) {
     // A byte of image 1 beyond its head slot, as a damaged program file would hold.
     block[kImageAreaOffset + 5000] ^= 0x01;
   });

@@ -41,7 +41,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class DeviceAllocation : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DeviceAllocation, FailureIsReportedInABoxAndEndsTheProgram) {
-  InstallPackage(PackageJson({.LANGUAGE = GetParam().language}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.LANGUAGE = GetParam().language}, '[' + ImageFor() + ']'));
   g_refuseDevices = true;
   const Transcript t =
       RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})", R"({"actions": []})");

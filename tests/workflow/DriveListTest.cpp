@@ -101,7 +101,7 @@ TEST(DriveListLine, BeginsTheSimulatorsReportLine) {
 
 class DriveList : public ::testing::Test {
  protected:
-  void SetUp() override { InstallPackage(PackageJson({}, "[" + ImageFor() + "]")); }
+  void SetUp() override { InstallPackage(PackageJson({}, '[' + ImageFor() + ']')); }
 };
 
 TEST_F(DriveList, SelectsTheOnlyMatchedDriveAndFollowsTheUsersChoice) {

@@ -30,7 +30,7 @@ class FlashWorkerPath : public ::testing::TestWithParam<PathCase> {};
 TEST_P(FlashWorkerPath, ClosesTheDownloadAndPausesOnlyAfterAVerifiedOne) {
   const PathCase& c = GetParam();
   InstallPackage(PackageJson({.VISUAL_STYLE = '2', .BOOTCODE = c.bootCode},
-                             "[" + ImageFor("B1ZZ", c.imageSize) + "]"));
+                             '[' + ImageFor("B1ZZ", c.imageSize) + ']'));
   const Transcript t = RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})",
                                    R"({"actions": [{"click": "cmdUpdate"}]})");
   ASSERT_EQ(t.failure, "");

@@ -93,7 +93,7 @@ Interpose With() {
 }
 
 TEST(UpdateProcedure, IsNotEnteredAgainWhileTheDiscCheckWaits) {
-  InstallPackage(PackageJson({.CHKDISC = '1'}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.CHKDISC = '1'}, '[' + ImageFor() + ']'));
   // The second click comes while the check processes messages ("Tray Out ...").
   const Transcript t =
       RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100", "medium": true}]})",
@@ -109,7 +109,7 @@ TEST(UpdateProcedure, IsNotEnteredAgainWhileTheDiscCheckWaits) {
 }
 
 TEST(UpdateProcedure, StopsTheDiscCheckWhenTheProgramIsClosedMeanwhile) {
-  InstallPackage(PackageJson({.CHKDISC = '1'}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.CHKDISC = '1'}, '[' + ImageFor() + ']'));
   // Close is clicked while the check shows "Tray Out ..."; the disc is never
   // taken out. No dialog follows and the tray is not ejected.
   const Transcript t =
@@ -124,7 +124,7 @@ TEST(UpdateProcedure, StopsTheDiscCheckWhenTheProgramIsClosedMeanwhile) {
 }
 
 TEST(UpdateProcedure, KeepsUpdateDisabledWhileWorkersRunWhateverIsSelected) {
-  InstallPackage(PackageJson({}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({}, '[' + ImageFor() + ']'));
   const Transcript t = RunScenario(
       R"({"drives": [{"root": "E:\\", "revision": "B100"}, {"root": "F:\\", "revision": "B100"}]})",
       R"({"actions": [{"click": "cmdUpdate"}, {"select": 1, "busy": true}, {"answer": "OK"}]})");
@@ -152,7 +152,7 @@ TEST(UpdateProcedure, KeepsUpdateDisabledWhileWorkersRunWhateverIsSelected) {
 TEST(UpdateProcedure, FailsAJobWhoseDriveCannotBeOpenedWithoutTouchingTheDrive) {
   // The master device holds the selected drive open, so the job's own open is
   // refused; the disc check would otherwise never pass.
-  InstallPackage(PackageJson({.CHKDISC = '1'}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.CHKDISC = '1'}, '[' + ImageFor() + ']'));
   const Transcript t = RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})",
                                    R"({"actions": [{"click": "cmdUpdate"}, {"answer": "OK"}]})",
                                    With<ExclusiveDrives>());
@@ -167,7 +167,7 @@ TEST(UpdateProcedure, FailsAJobWhoseDriveCannotBeOpenedWithoutTouchingTheDrive) 
 
 TEST(UpdateProcedure, AutomaticModeUpdatesTheDrivesThatOpenAndReportsTheOneThatDoesNot) {
   // The first matched drive is held by the master device; the second opens.
-  InstallPackage(PackageJson({.CHKDISC = '1', .AUTOMODE = '1'}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.CHKDISC = '1', .AUTOMODE = '1'}, '[' + ImageFor() + ']'));
   const Transcript t = RunScenario(
       R"({"drives": [{"root": "E:\\", "revision": "B100"}, {"root": "F:\\", "revision": "B100"}]})",
       R"({"actions": [{"answer": "OK"}]})", With<ExclusiveDrives>());
@@ -182,7 +182,7 @@ TEST(UpdateProcedure, AutomaticModeCompletesOnlyAfterEveryJobHasStarted) {
   // The second drive holds a disc and moves its tray slowly: the first
   // worker ends while the second job is still in its disc check.
   InstallPackage(
-      PackageJson({.CHKDISC = '1', .AUTOMODE = '1', .CLOSEAP = '1'}, "[" + ImageFor() + "]"));
+      PackageJson({.CHKDISC = '1', .AUTOMODE = '1', .CLOSEAP = '1'}, '[' + ImageFor() + ']'));
   const Transcript t = RunScenario(
       R"({"drives": [{"root": "E:\\", "revision": "B100"},
                      {"root": "F:\\", "revision": "B100", "medium": true,
@@ -209,7 +209,7 @@ TEST(UpdateProcedure, AutomaticModeCompletesOnlyAfterEveryJobHasStarted) {
 }
 
 TEST(FlashWorker, ADownloadEndedByAnErrorIsAFailure) {
-  InstallPackage(PackageJson({}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({}, '[' + ImageFor() + ']'));
   platform::RecordingSystemLog log;
   const Transcript t = RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})",
                                    R"({"actions": [{"click": "cmdUpdate"}, {"answer": "OK"}]})",

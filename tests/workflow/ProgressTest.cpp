@@ -43,7 +43,7 @@ std::map<int, Tick> Ticks(const Transcript& t) {
 }
 
 TEST(Progress, AdvancesByTimeAndStaysFullUntilTheCompletion) {
-  InstallPackage(PackageJson({.VISUAL_STYLE = '2'}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.VISUAL_STYLE = '2'}, '[' + ImageFor() + ']'));
   // Read-backs of 1.5 s make the download outlast the bar's 36 s.
   const Transcript t = RunScenario(
       R"({"drives": [{"root": "E:\\", "revision": "B100",
@@ -76,7 +76,7 @@ TEST(Progress, AdvancesByTimeAndStaysFullUntilTheCompletion) {
 }
 
 TEST(Progress, ADownloadShorterThanTheBarEndsWithAFullBar) {
-  InstallPackage(PackageJson({.VISUAL_STYLE = '2'}, "[" + ImageFor() + "]"));
+  InstallPackage(PackageJson({.VISUAL_STYLE = '2'}, '[' + ImageFor() + ']'));
   const Transcript t = RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})",
                                    R"({"actions": [{"click": "cmdUpdate"}]})");
   ASSERT_EQ(t.failure, "");

@@ -83,7 +83,7 @@ TEST_P(UpdateLog, OneLineAtTheStartAndOneWithTheOutcome) {
 
 // The digest is that of the image as packed and restored.
 TEST(UpdateLogDigest, IsTheImagesSha256) {
-  InstallPackage(PackageJson({.VISUAL_STYLE = '2'}, "[" + ImageFor("B1ZZ", 65536) + "]"));
+  InstallPackage(PackageJson({.VISUAL_STYLE = '2'}, '[' + ImageFor("B1ZZ", 65536) + ']'));
   platform::RecordingSystemLog log;
   const Transcript t = RunScenario(R"({"drives": [{"root": "E:\\", "revision": "B100"}]})",
                                    R"({"actions": [{"click": "cmdUpdate"}]})");

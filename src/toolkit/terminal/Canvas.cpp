@@ -19,15 +19,17 @@ Canvas::Canvas(int cols, int rows, Style background)
       cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
              Cell{" ", 1, background}) {}
 
+// The blanks are assigned as assign(1, ' '), not = " ": GCC 12 at -O3 warns
+// falsely that the latter copies overlapping memory (-Wrestrict).
 void Canvas::Split(int col, int row) {
   Cell& c = cells_[Index(col, row)];
   if (c.width == 0 && col > 0) {
     Cell& left = cells_[Index(col - 1, row)];
-    left.glyph = " ";
+    left.glyph.assign(1, ' ');
     left.width = 1;
   } else if (c.width == 2 && col + 1 < cols_) {
     Cell& right = cells_[Index(col + 1, row)];
-    right.glyph = " ";
+    right.glyph.assign(1, ' ');
     right.width = 1;
   }
 }
