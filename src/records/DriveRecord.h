@@ -12,7 +12,7 @@ struct DriveRecord {
   char product[17];
   char revision[5];
   char vendorInfo[17];
-  char rootPath[4];       // drive root with its terminating zero; empty via ASPI
+  char rootPath[4];  // drive root with its terminating zero; empty via ASPI
   std::uint8_t flashId[4];
   std::int16_t adapter;
   std::int16_t target;
