@@ -330,7 +330,14 @@ int FormWindow::handle(int event) {
     }
   }
   const int used = Fl_Double_Window::handle(event);
-  TakeFocusFromWidgets();
+  if (event == FL_PUSH || event == FL_KEYBOARD) {
+    // A click or FLTK's arrow keys moved the focus: the user did.
+    TakeFocusFromWidgets();
+  } else if (event == FL_FOCUS) {
+    // The window was activated and FLTK gave the focus to its first widget:
+    // the model says where it goes.
+    ApplyFocus();
+  }
   return used;
 }
 

@@ -71,7 +71,7 @@ class FormWindow : public Fl_Double_Window {
   };
   void Build(Control* parent, Fl_Group* into);
   Fl_Widget* Create(Control& control);
-  // A click or FLTK's navigation moved the focus: the model follows.
+  // A click or FLTK's arrow keys moved the focus: the model follows.
   void TakeFocusFromWidgets();
   void SyncEnterButton();
   static void OnButton(Fl_Widget* widget, void* control);
