@@ -349,19 +349,21 @@ TEST_P(DesktopFormKeys, OpenOnTheirFocusAndTakeEnterAndEscapeByTheRule) {
     std::unique_ptr<Form> form = test::MakeRowForm(row.form, nullptr, &proceed);
     std::string focusAtOpen;
     bool stayedOpen = false;
-    InTurn({[&] {
-              FormWindow& w = WindowOf(*form);
-              for (Component* c : form->Components())
-                if (Fl::focus() && Fl::focus() == w.WidgetOf(c->Name())) focusAtOpen = c->Name();
-              PersonPresses(w, key);
-            },
-            [&] {
-              // A key that presses nothing leaves the dialog open: the close
-              // box ends it (with Cancel, restarting nothing).
-              stayedOpen = form->Visible();
-              if (stayedOpen) WindowOf(*form).do_callback();
-            }});
+    After(0.05, [&] {
+      FormWindow& w = WindowOf(*form);
+      for (Component* c : form->Components())
+        if (Fl::focus() && Fl::focus() == w.WidgetOf(c->Name())) focusAtOpen = c->Name();
+      PersonPresses(w, key);
+      // Taken after what the key caused: a key that pressed nothing left the
+      // dialog open, and the close box ends it (with Cancel, restarting nothing).
+      NextRound([&] {
+        if (form->GetModalResult() != ModalResult::kNone) return;
+        stayedOpen = true;
+        WindowOf(*form).do_callback();
+      });
+    });
     const ModalResult result = form->ShowModal();
+    app_->ProcessMessages();  // what is still posted runs while its variables live
     EXPECT_EQ(focusAtOpen, row.focus);
     EXPECT_EQ(stayedOpen, *want.button == '\0');
     if (*want.button != '\0') {
