@@ -53,6 +53,10 @@ void RunTimeout(void* p) {
   pending.erase(std::remove(pending.begin(), pending.end(), p), pending.end());
   std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(p));
   (*fn)();
+  // A person's input comes with an event that ends the loop's wait; input
+  // given from a timeout does not. FLTK runs a due timeout inside Fl::wait
+  // and then goes on waiting: a dialog answered here would never be seen.
+  Fl::awake();
 }
 
 void After(double seconds, std::function<void()> fn) {
