@@ -1,9 +1,10 @@
 // The verified download through a real kernel, per 2 KB block, next to the
 // floor of the same path: AtapiDevice::WriteAndVerify over the Linux SG_IO
 // backend on /dev/srN, and a bare loop of the same WRITE BUFFER and READ
-// BUFFER ioctls on the same device. Both arms run in turn, round after round,
-// so that a drift of the machine meets both; the medians of the rounds give
-// the figures and their ratio.
+// BUFFER ioctls on the same device. The two arms take turns in short rounds
+// (which goes first alternates), so that both meet the same moment of a busy
+// machine; the ratio is the median of the rounds' ratios, the per-block
+// figures the medians of the rounds' times.
 //
 //   tarvo-bench-kernel-download /dev/srN [--blocks N] [--rounds R]
 //
@@ -34,8 +35,8 @@ constexpr std::uint32_t kBlock = 2048;
 
 struct Options {
   std::string device;
-  int blocks = 256;  // a 512 KB image
-  int rounds = 7;
+  int blocks = 32;  // per arm and round: 64 KB
+  int rounds = 24;
 };
 
 bool ParseCount(const char* text, int max, int* value) {
@@ -165,8 +166,9 @@ int Run(const Options& o) {
     floorUs.push_back(f);
     ratios.push_back(t / f);
   }
-  const double t = Median(tarvoUs);
-  const double f = Median(floorUs);
+  std::vector<double> sorted = ratios;
+  std::sort(sorted.begin(), sorted.end());
+  const auto quartile = [&](int q) { return sorted[(sorted.size() - 1) * q / 4]; };
   std::printf("blocks %d  rounds %d  device %s\n", o.blocks, o.rounds, o.device.c_str());
   for (int r = 0; r < o.rounds; ++r) {
     std::printf(
@@ -175,8 +177,9 @@ int Run(const Options& o) {
   }
   std::printf(
       "kernel-download-bench blocks=%d rounds=%d tarvo_us=%.1f floor_us=%.1f ratio=%.3f "
-      "ratio_median_of_rounds=%.3f\n",
-      o.blocks, o.rounds, t, f, t / f, Median(ratios));
+      "ratio_quartiles=%.3f/%.3f\n",
+      o.blocks, o.rounds, Median(tarvoUs), Median(floorUs), Median(ratios), quartile(1),
+      quartile(3));
   return 0;
 }
 

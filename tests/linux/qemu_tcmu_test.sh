@@ -128,7 +128,7 @@ added=$(tcmu-drive add cd2 --cmd-time-out 3 -- $(handler cd2 2)) || cat /tmp/tcm
 set -- $added
 dev=$1
 echo "cd2 $dev"
-tarvo-bench-kernel-download $dev --blocks 256 --rounds 7
+tarvo-bench-kernel-download $dev --blocks 32 --rounds 24
 echo "status $?"
 lines cd2
 
@@ -215,7 +215,7 @@ for path, drive in zip(sys.argv[1:], ["F:", "G:"]):
         assert len(e["cdb"].split()) == 12, e
 PY
 row $? "each handler logs every command as the simulator's transcript does (cdb events)"
-python3 - "$work/cd0.log" <<'PY'
+opcodes=$(python3 - "$work/cd0.log" <<'PY'
 import json, sys
 events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 unknown = [e for e in events if e["cdb"][:2] in ("1A", "5A", "46", "43", "25", "51")]
@@ -224,8 +224,8 @@ bad = [e for e in unknown if (e["status"], e["sk"], e["asc"], e["ascq"]) != (2, 
 assert not bad, bad
 print(" ".join(sorted({e["cdb"][:2] for e in unknown})))
 PY
-row $? "sr's own commands at attach end ILLEGAL REQUEST 05/20/00" \
-  "opcodes $(python3 -c 'import json,sys; print(" ".join(sorted({json.loads(l)["cdb"][:2] for l in open(sys.argv[1]) if l.strip()} & {"1A","5A","46","43","25","51"})))' "$work/cd0.log" 2>/dev/null)"
+)
+row $? "sr's own commands at attach end ILLEGAL REQUEST 05/20/00" "opcodes $opcodes"
 
 root="$(section list-root)"
 section list-root-json >"$work/list.json"
@@ -282,7 +282,7 @@ grep -qx 'begin 0' <<<"$vendor" && grep -qx 'blocks 32' <<<"$vendor" && grep -qx
   grep -q 'revision level: B2ZZ' <<<"$vendor" &&
   grep -q "\"firmware_sha256\": \"$(sha "$work/fw-b2zz.bin")\"" <<<"$vendor"
 row $? "a vendor download through sr (F2 blocks cut to 10 bytes) programs the drive" \
-  "$(grep -c . <<<"$(grep -E '^(begin|blocks|end) ' <<<"$vendor")") steps, revision B2ZZ, state SHA-256 of the image"
+  "F2 01, 32 blocks F2 03, F2 04 with byte 11 lost; revision B2ZZ, stored SHA-256 = the image's"
 
 restart="$(section restart)"
 grep -q 'revision level: B2ZZ' <<<"$restart"
