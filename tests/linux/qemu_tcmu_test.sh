@@ -112,9 +112,6 @@ su -s /bin/sh nobody -c "$A/tarvo --list" 2>&1
 echo "status $?"
 lines cd0 cd1
 
-# (The command-line update's sections go here: they use cd0 and cd1 as the
-# listing left them.)
-
 echo "== state"
 state cd0
 state cd1
@@ -122,6 +119,9 @@ echo "== log-cd0"
 cat /tmp/cd0.log
 echo "== log-cd1"
 cat /tmp/cd1.log
+
+# (The command-line update's sections go here: cd0 and cd1 as the listing
+# left them, their logs going on from the lines counted above.)
 
 echo "== bench"
 added=$(tcmu-drive add cd2 --cmd-time-out 3 -- $(handler cd2 2)) || cat /tmp/tcmu-drive/cd2.log
