@@ -1,10 +1,12 @@
 // The verified download through a real kernel, per 2 KB block, next to the
 // floor of the same path: AtapiDevice::WriteAndVerify over the Linux SG_IO
 // backend on /dev/srN, and a bare loop of the same WRITE BUFFER and READ
-// BUFFER ioctls on the same device. The two arms take turns in short rounds
-// (which goes first alternates), so that both meet the same moment of a busy
-// machine; the ratio is the median of the rounds' ratios, the per-block
-// figures the medians of the rounds' times.
+// BUFFER ioctls on the same device. The arms take turns in short rounds (in
+// an order that turns with the rounds), so that both meet the same moments of
+// a busy machine; the ratio is the median of the rounds' ratios, the
+// per-block figures the medians of the rounds' times. A third arm runs the
+// floor once more: its ratio to the floor is what two runs of one loop differ
+// by here, the noise the first ratio is to be read against.
 //
 //   tarvo-bench-kernel-download /dev/srN [--blocks N] [--rounds R]
 //
@@ -35,8 +37,8 @@ constexpr std::uint32_t kBlock = 2048;
 
 struct Options {
   std::string device;
-  int blocks = 32;  // per arm and round: 64 KB
-  int rounds = 24;
+  int blocks = 16;  // per arm and round: 32 KB
+  int rounds = 32;
 };
 
 bool ParseCount(const char* text, int max, int* value) {
@@ -51,6 +53,11 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Quartile(std::vector<double> v, int q) {
+  std::sort(v.begin(), v.end());
+  return v[(v.size() - 1) * static_cast<std::size_t>(q) / 4];
 }
 
 double MicrosecondsPerBlock(Clock::duration d, int blocks) {
@@ -145,41 +152,45 @@ int Run(const Options& o) {
                  device.senseKey, device.asc, device.ascq);
     return 1;
   }
-  std::vector<double> tarvoUs, floorUs, ratios;
+  // Three arms a round, in an order that turns with the rounds: the download,
+  // the floor, and the floor once more, whose ratio to the first floor shows
+  // how far two runs of the very same loop differ on this machine.
+  enum Arm { kTarvo, kFloor, kControl };
+  std::vector<double> us[3], ratios, controls;
   for (int round = 0; round < o.rounds; ++round) {
-    double t = 0, f = 0;
-    for (int arm = 0; arm < 2; ++arm) {
-      // Alternate which arm goes first.
-      const bool tarvoArm = (arm == 0) == (round % 2 == 0);
+    double t[3] = {};
+    for (int step = 0; step < 3; ++step) {
+      const auto arm = static_cast<Arm>((step + round) % 3);
       const auto start = Clock::now();
-      const bool ok = tarvoArm ? device.WriteAndVerify(image.data(), size)
-                               : bare.Run(image.data(), o.blocks, in.data());
-      const double us = MicrosecondsPerBlock(Clock::now() - start, o.blocks);
+      const bool ok = arm == kTarvo ? device.WriteAndVerify(image.data(), size)
+                                    : bare.Run(image.data(), o.blocks, in.data());
+      t[arm] = MicrosecondsPerBlock(Clock::now() - start, o.blocks);
       if (!ok) {
         std::fprintf(stderr, "tarvo-bench-kernel-download: round %d: %s failed\n", round + 1,
-                     tarvoArm ? "WriteAndVerify" : "the bare loop");
+                     arm == kTarvo ? "WriteAndVerify" : "the bare loop");
         return 1;
       }
-      (tarvoArm ? t : f) = us;
     }
-    tarvoUs.push_back(t);
-    floorUs.push_back(f);
-    ratios.push_back(t / f);
+    for (int arm = 0; arm < 3; ++arm) us[arm].push_back(t[arm]);
+    ratios.push_back(t[kTarvo] / t[kFloor]);
+    controls.push_back(t[kControl] / t[kFloor]);
   }
-  std::vector<double> sorted = ratios;
-  std::sort(sorted.begin(), sorted.end());
-  const auto quartile = [&](int q) { return sorted[(sorted.size() - 1) * q / 4]; };
   std::printf("blocks %d  rounds %d  device %s\n", o.blocks, o.rounds, o.device.c_str());
   for (int r = 0; r < o.rounds; ++r) {
     std::printf(
-        "round %d  WriteAndVerify %.1f us/block  bare SG_IO pairs %.1f us/block  ratio %.3f\n",
-        r + 1, tarvoUs[r], floorUs[r], ratios[r]);
+        "round %d  WriteAndVerify %.1f  bare SG_IO pairs %.1f  again %.1f us/block  "
+        "ratio %.3f  control %.3f\n",
+        r + 1, us[kTarvo][r], us[kFloor][r], us[kControl][r], ratios[r], controls[r]);
   }
+  const double fastestTarvo = *std::min_element(us[kTarvo].begin(), us[kTarvo].end());
+  const double fastestFloor = *std::min_element(us[kFloor].begin(), us[kFloor].end());
   std::printf(
       "kernel-download-bench blocks=%d rounds=%d tarvo_us=%.1f floor_us=%.1f ratio=%.3f "
-      "ratio_quartiles=%.3f/%.3f\n",
-      o.blocks, o.rounds, Median(tarvoUs), Median(floorUs), Median(ratios), quartile(1),
-      quartile(3));
+      "ratio_quartiles=%.3f/%.3f control=%.3f control_quartiles=%.3f/%.3f "
+      "fastest_ratio=%.3f\n",
+      o.blocks, o.rounds, Median(us[kTarvo]), Median(us[kFloor]), Median(ratios),
+      Quartile(ratios, 1), Quartile(ratios, 3), Median(controls), Quartile(controls, 1),
+      Quartile(controls, 3), fastestTarvo / fastestFloor);
   return 0;
 }
 

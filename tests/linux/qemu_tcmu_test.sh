@@ -128,7 +128,7 @@ added=$(tcmu-drive add cd2 --cmd-time-out 3 -- $(handler cd2 2)) || cat /tmp/tcm
 set -- $added
 dev=$1
 echo "cd2 $dev"
-tarvo-bench-kernel-download $dev --blocks 32 --rounds 24
+tarvo-bench-kernel-download $dev
 echo "status $?"
 lines cd2
 
@@ -276,6 +276,7 @@ grep -qx 'status 0' <<<"$bench" && [ -n "$result" ]
 row $? "benchmark: verified download through the kernel against the bare SG_IO floor" \
   "${result#kernel-download-bench }"
 ratio=$(sed -n 's/.* ratio=\([0-9.]*\) .*/\1/p' <<<"$result")
+control=$(sed -n 's/.* control=\([0-9.]*\) .*/\1/p' <<<"$result")
 
 vendor="$(section vendor-download)"
 grep -qx 'begin 0' <<<"$vendor" && grep -qx 'blocks 32' <<<"$vendor" && grep -qx 'end 0' <<<"$vendor" &&
@@ -298,6 +299,6 @@ row $? "a command the drive never answers: the target's time-out answers NOT REA
   "after ${waited:-?} s with --cmd-time-out 3; the next command answered by the drive"
 
 qemu_guest_table
-echo "benchmark ratio (goal <= 1.10): ${ratio:-none}"
+echo "benchmark: ratio ${ratio:-none} (goal <= 1.10); two runs of the same bare loop differ by ${control:-none}"
 echo "guest run: ${guest_seconds} s"
 qemu_guest_finish
