@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Trace.h"
@@ -121,7 +122,10 @@ DriveReply VirtualDrive::Execute(const std::uint8_t cdb[12], std::uint8_t direct
   record.direction = direction;
   record.length = length;
   record.startNs = platform::NowNs();
-  platform::TraceLine line("cdb");  // stamped with the arrival time
+  // Stamped with the arrival time; made only when a trace is kept, so that a
+  // command costs no allocation otherwise.
+  std::optional<platform::TraceLine> line;
+  if (platform::TraceEnabled()) line.emplace("cdb");
 
   int sequence;
   {
@@ -150,8 +154,10 @@ DriveReply VirtualDrive::Execute(const std::uint8_t cdb[12], std::uint8_t direct
   record.ascq = r.ascq;
   record.transferred = r.transferred;
   if (log_) log_->Append(record);
-  AddCdbFields(line, record);
-  line.Emit();
+  if (line) {
+    AddCdbFields(*line, record);
+    line->Emit();
+  }
   return r;
 }
 
