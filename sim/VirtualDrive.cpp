@@ -170,8 +170,9 @@ DriveReply VirtualDrive::Respond(int sequence, const std::uint8_t cdb[12], std::
   if (Contains(f.transportFailureOn, op)) return NoAnswer();
 
   // INQUIRY, GET EVENT STATUS NOTIFICATION and REQUEST SENSE do not report a
-  // unit attention; every other command reports it once.
-  if (unitAttention_ && op != kOpInquiry && op != kOpEventStatus && op != kOpRequestSense) {
+  // unit attention; every other command reports it once (a stuck one: always).
+  if ((unitAttention_ || f.unitAttentionStuck) && op != kOpInquiry && op != kOpEventStatus &&
+      op != kOpRequestSense) {
     unitAttention_ = false;
     return PowerOnReset();
   }
@@ -216,7 +217,7 @@ DriveReply VirtualDrive::TestUnitReady() {
 DriveReply VirtualDrive::RequestSense(const std::uint8_t cdb[12], std::uint8_t direction,
                                       std::uint8_t* data, std::uint32_t length) {
   DriveReply now;
-  if (unitAttention_) {
+  if (unitAttention_ || config_.faults.unitAttentionStuck) {
     unitAttention_ = false;
     now = PowerOnReset();
   } else if (busyUntilNs_ >= 0 && platform::NowNs() < busyUntilNs_) {
