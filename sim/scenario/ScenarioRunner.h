@@ -5,8 +5,9 @@
 // records it and lets the scripted user play. Everything observable goes to
 // the trace sink in order:
 // the commands the drives receive, what the windows show, the dialogs with
-// their answers, the restart requests, the end of the program, and last an
-// "end" event with each drive's revision.
+// their answers, the hold on sleep and shutdown (recorded, never reaching the
+// machine), the restart requests, the end of the program, and last an "end"
+// event with each drive's revision.
 #pragma once
 
 #include <functional>
@@ -53,6 +54,8 @@ struct ScenarioOutcome {
   // unexpected dialog, an action the window could not take, an error).
   std::string failure;
   int restartRequests = 0;
+  // The program still held sleep and shutdown off when its run ended.
+  bool sleepHeldAtEnd = false;
   // How the program's run ended (ExitStatus): what `tarvo` would exit with;
   // 70 when it ended on an error of its own (an exception, or the front-end
   // could not go on), after any firmware write had ended.
