@@ -37,7 +37,7 @@ bool LogindInhibitor::Take(const std::string& why) {
 
   dbus::Connection bus;
   if (!bus.Open(busAddress_.empty() ? dbus::SystemBusAddress() : busAddress_, timeout_)) {
-    LogNotHeld(LogSeverity::kInfo, "no system bus (" + bus.Error() + ")");
+    LogNotHeld(LogSeverity::kInfo, "the system bus could not be reached (" + bus.Error() + ")");
     return false;
   }
   std::optional<dbus::Reply> reply = bus.Call({"org.freedesktop.login1",
