@@ -129,7 +129,6 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     }
   }
   outcome.restartRequests = power.Requests();
-  outcome.sleepHeldAtEnd = inhibitor.Held();
   return outcome;
 }
 

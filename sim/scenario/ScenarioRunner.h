@@ -54,8 +54,6 @@ struct ScenarioOutcome {
   // unexpected dialog, an action the window could not take, an error).
   std::string failure;
   int restartRequests = 0;
-  // The program still held sleep and shutdown off when its run ended.
-  bool sleepHeldAtEnd = false;
   // How the program's run ended (ExitStatus): what `tarvo` would exit with;
   // 70 when it ended on an error of its own (an exception, or the front-end
   // could not go on), after any firmware write had ended.
