@@ -15,12 +15,24 @@ std::wstring Widen(const std::string& text) {
   return wide;
 }
 
+BOOL CALLBACK PickMainWindow(HWND window, LPARAM found) {
+  if (!::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) != nullptr) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 void LogNotHeld(const std::string& what, DWORD error) {
   WriteSystemLog(LogSeverity::kError, what + " while firmware is written: Windows refused (error " +
                                           std::to_string(error) + ")");
 }
 
 }  // namespace
+
+HWND ThreadMainWindow() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), PickMainWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 bool ExecutionStateInhibitor::Take(const std::string& why) {
   std::lock_guard<std::mutex> lk(mutex_);

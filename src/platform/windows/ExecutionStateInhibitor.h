@@ -20,6 +20,13 @@
 
 namespace tarvo::platform::win32 {
 
+// The calling thread's main window: its first visible top-level window that
+// no other window owns (dialogs, tool tips and message-only windows are
+// owned or hidden); null when the thread has none, as on the command line.
+// This is how the hold finds the window without the front-end handing it
+// over: the hold is taken on the thread that runs the windows.
+HWND ThreadMainWindow();
+
 class ExecutionStateInhibitor final : public SleepInhibitor {
  public:
   explicit ExecutionStateInhibitor(const ExecutionStateApi& api) : api_(api) {}

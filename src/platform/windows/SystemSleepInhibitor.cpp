@@ -8,18 +8,6 @@ namespace tarvo::platform {
 
 namespace {
 
-BOOL CALLBACK PickMainWindow(HWND window, LPARAM found) {
-  if (!::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) != nullptr) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-HWND ThreadMainWindow() {
-  HWND found = nullptr;
-  ::EnumThreadWindows(::GetCurrentThreadId(), PickMainWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // Looked up at run time: Windows before Vista has neither.
 template <class Function>
 Function User32Function(const char* name) {
@@ -39,7 +27,7 @@ const win32::ExecutionStateApi& win32::SystemExecutionStateApi() {
       ::SetPropW,
       ::RemovePropW,
       ::GetLastError,
-      ThreadMainWindow,
+      win32::ThreadMainWindow,
   };
   return api;
 }
