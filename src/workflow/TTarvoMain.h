@@ -15,6 +15,7 @@
 #include "device/AtapiDevice.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
+#include "platform/SleepInhibit.h"
 #include "records/DriveRecord.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/BitBtn.h"
@@ -140,6 +141,9 @@ class TTarvoMain : public toolkit::Form {
   // True while the procedure is still starting jobs: a worker that ends then
   // must not complete the update, whose later jobs are not started yet.
   bool startingJobs = false;
+  // Sleep and shutdown held off from the first worker's start until the
+  // completion has re-identified the drives, or until the window goes.
+  platform::SleepHold writeHold;
 };
 
 }  // namespace tarvo
