@@ -47,11 +47,13 @@ void TTarvoMain::CompleteUpdate() {
   bool answered[kMaxDrives] = {};
   Reidentify(answered);
   if (updateOk) CheckJobsAgainstTheirDrives(answered);
+  if (updateOk) NoteConfirmedJobs();
 
   updateBusy = false;
   // Update follows the selected drive, as a choice in the list would set it.
   cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
+  if (EndOnHeldRequest()) return;
 
   if (!updateOk) {
     runStatus = ExitStatus::kUpdateFailed;

@@ -586,6 +586,41 @@ const Scenario kDiscAndTray[] = {
          }},
 };
 
+// The check gives up after five passes: the job is not started, nothing is
+// written, and the update ends as failed.
+const std::string kRemoveDisc = Dlg("Warning", "Please remove the disc.", "OK");
+
+void NothingWritten(const Transcript& t) {
+  EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+  EXPECT_EQ(t.Commands("E:", kVendorDownload), 0);
+  EXPECT_EQ(t.Commands("E:", kEject), 4);
+  EXPECT_EQ(t.Commands("E:", kLoad), 4);
+}
+
+const Scenario kDiscCheckWayOut[] = {
+    // Empty, but never ready: each pass takes it for a drive with a disc.
+    {.name = "EmptyDriveThatNeverBecomesReady",
+     .status = 1,
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "ready_after_polls": -1})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"}, {"answer": "OK"},
+                         {"answer": "OK"}, {"answer": "OK"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kRemoveDisc, kRemoveDisc, kRemoveDisc, kRemoveDisc, kFailure,
+                   "terminate"},
+     .revisions = {"B100"},
+     .check = NothingWritten},
+    // Enter held down while nobody takes the disc out: the transcript ends.
+    {.name = "HeldEnterAgainstALoadedDisc",
+     .status = 1,
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "hold enter"})"),
+     .keyEvents = {"click cmdUpdate", kRemoveDisc, kRemoveDisc, kRemoveDisc, kRemoveDisc, kFailure,
+                   "terminate"},
+     .revisions = {"B100"},
+     .check = NothingWritten},
+};
+
 // Automatic mode: every matched drive at once, no question, one completion.
 const Scenario kAutomatic[] = {
     {.name = "TwoDrivesStyle0",
@@ -899,6 +934,8 @@ INSTANTIATE_TEST_SUITE_P(Shutdown, ShutdownDuringFlash,
 INSTANTIATE_TEST_SUITE_P(Startup, ScenarioTable, ::testing::ValuesIn(kStartup), Name);
 INSTANTIATE_TEST_SUITE_P(Update, ScenarioTable, ::testing::ValuesIn(kUpdates), Name);
 INSTANTIATE_TEST_SUITE_P(DiscAndTray, ScenarioTable, ::testing::ValuesIn(kDiscAndTray), Name);
+INSTANTIATE_TEST_SUITE_P(DiscCheckWayOut, ScenarioTable, ::testing::ValuesIn(kDiscCheckWayOut),
+                         Name);
 INSTANTIATE_TEST_SUITE_P(Automatic, ScenarioTable, ::testing::ValuesIn(kAutomatic), Name);
 INSTANTIATE_TEST_SUITE_P(Language, ScenarioTable, ::testing::ValuesIn(kLanguages), Name);
 INSTANTIATE_TEST_SUITE_P(Safety, ScenarioTable, ::testing::ValuesIn(kSafety), Name);
