@@ -46,6 +46,7 @@ void TTarvoMain::CompleteUpdate() {
   bool answered[kMaxDrives] = {};
   Reidentify(answered);
   if (updateOk) CheckJobsAgainstTheirDrives(answered);
+  if (updateOk) NoteConfirmedJobs();
   // Every write has ended and the drives have been asked what they run now:
   // sleep and shutdown may come again, before any dialog waits for the user
   // (the restart dialog among them).
@@ -55,6 +56,7 @@ void TTarvoMain::CompleteUpdate() {
   // Update follows the selected drive, as a choice in the list would set it.
   cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
+  if (EndOnHeldRequest()) return;
 
   if (!updateOk) {
     runStatus = ExitStatus::kUpdateFailed;
