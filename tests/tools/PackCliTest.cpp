@@ -532,6 +532,10 @@ TEST_F(PackCliTest, HostileInputsAreRefusedInOneLine) {
        R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 7E777}]})", "",
        "malformed JSON: number overflow parsing '7E777'"},
       {"escape sequence in an unknown key", "{\"\\u001b[2J\": 1}", "", R"(\x1B[2J: unknown key)"},
+      // Once minutes and gigabytes to read.
+      {"nesting 100,000 levels deep",
+       "{\"images\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+       "package.json: malformed JSON: nested deeper than 64 levels at line 1, column 75"},
       {"bytes that are not UTF-8 in malformed JSON",
        "{\"\xff\x9b"
        "2J\": 1}",
@@ -561,6 +565,23 @@ TEST_F(PackCliTest, HostileInputsAreRefusedInOneLine) {
       "timeout", {"20", TARVO_PACK_EXE, "write", "--block", fifo, (folder / "o.bin").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
+// A description too large for the memory the tool may have is refused with
+// one line, not ended by an abort.
+TEST_F(PackCliTest, ADescriptionTooLargeForMemoryIsRefusedInOneLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve far more address space than the limit allows";
+#endif
+  std::string json = R"({"images": [{"file": "a"})";
+  for (int i = 1; i < 1000000; ++i) json += R"(,{"file":"a"})";
+  folder.Write("package.json", json + "]}");
+  const Result run =
+      Exec("bash", {"-c", "ulimit -v 200000; exec \"$0\" \"$@\"", TARVO_PACK_EXE, "write",
+                    "--block", (folder / "package.json").string(), (folder / "out.bin").string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "tarvo-pack: not enough memory\n");
+  EXPECT_FALSE(fs::exists(folder / "out.bin"));
 }
 
 // The output replaces whatever is at its name, a symbolic link included
