@@ -1,7 +1,7 @@
 #include "package/DigestRecordScan.h"
 
-#include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "package/ImageDigest.h"
 
@@ -9,56 +9,46 @@ namespace tarvo {
 
 namespace {
 
-static_assert(kImageDigestMarkerSize == 20, "the comparison below takes 8 + 8 + 4 bytes");
-
-std::uint64_t Load(const std::uint8_t* at, std::size_t bytes) {
-  std::uint64_t value = 0;
-  std::memcpy(&value, at, bytes);
-  return value;
+// The marker with its NUL, byte by byte.
+constexpr std::uint8_t MarkerByte(std::size_t j) {
+  return j < kImageDigestMarker.size() ? static_cast<std::uint8_t>(kImageDigestMarker[j]) : 0;
 }
 
-// How many of the bytes differ between two words.
-int DifferingBytes(std::uint64_t a, std::uint64_t b) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t x = a ^ b;
-  // The high bit of each byte is set where that byte of x is not zero; the
-  // sum cannot carry into the next byte.
-  return std::popcount((((x & kLow7) + kLow7) | x) & ~kLow7);
-}
+constexpr std::size_t kMatchesNeeded = kImageDigestMarkerSize - kMarkerBytesThatMayDiffer;
 
-struct MarkerWords {
-  std::uint64_t w0, w1, w2;
-};
-
-MarkerWords Words(const std::uint8_t* at) {
-  return {Load(at, 8), Load(at + 8, 8), Load(at + 16, 4)};
-}
-
-const MarkerWords& Marker() {
-  static const MarkerWords marker = [] {
-    std::uint8_t bytes[kImageDigestMarkerSize] = {};
-    std::memcpy(bytes, kImageDigestMarker.data(), kImageDigestMarker.size());
-    return Words(bytes);
-  }();
-  return marker;
-}
+// Places in the marker of letters that appear there once ("T", "R", "V", "O",
+// "I", "M", "G", "E", "S"). One more than the bytes that may differ: a marker
+// that still counts has at least one of them unchanged, so only the places
+// where one of these letters stands need a closer look, and memchr finds
+// those fast (image areas hold long runs of zeros).
+constexpr std::size_t kAnchors[] = {0, 2, 3, 4, 6, 7, 9, 10, 12};
+static_assert(std::size(kAnchors) == kMarkerBytesThatMayDiffer + 1);
+static_assert(MarkerByte(0) == 'T' && MarkerByte(12) == 'S', "the anchors follow the marker text");
 
 }  // namespace
 
 bool ResemblesDigestMarker(const std::uint8_t* at) {
-  const MarkerWords& m = Marker();
-  const MarkerWords w = Words(at);
-  const int differing =
-      DifferingBytes(w.w0, m.w0) + DifferingBytes(w.w1, m.w1) + DifferingBytes(w.w2, m.w2);
-  return differing <= static_cast<int>(kMarkerBytesThatMayDiffer);
+  std::size_t matches = 0;
+  for (std::size_t j = 0; j < kImageDigestMarkerSize; ++j) matches += at[j] == MarkerByte(j);
+  return matches >= kMatchesNeeded;
 }
 
 bool CarriesDigestRecords(const PackageBlock& block) {
-  // Head slots and image area are one run of bytes up to the block's end.
-  const std::uint8_t* at = block.Data() + kHeadSlotsOffset;
-  const std::uint8_t* last = block.Data() + kPackageBlockSize - kImageDigestMarkerSize;
-  for (; at <= last; ++at) {
-    if (ResemblesDigestMarker(at)) return true;
+  // Head slots and image area are one run of bytes up to the block's end; a
+  // marker may begin at any of its first `places` bytes.
+  const std::uint8_t* data = block.Data() + kHeadSlotsOffset;
+  const std::size_t places = kPackageBlockSize - kHeadSlotsOffset - kImageDigestMarkerSize + 1;
+  for (const std::size_t j : kAnchors) {
+    // The letter at place p of the data stands at data[p + j].
+    const std::uint8_t* from = data + j;
+    const std::uint8_t* const end = data + places + j;
+    while (from < end) {
+      const void* hit = std::memchr(from, MarkerByte(j), static_cast<std::size_t>(end - from));
+      if (hit == nullptr) break;
+      const auto* at = static_cast<const std::uint8_t*>(hit);
+      if (ResemblesDigestMarker(at - j)) return true;
+      from = at + 1;
+    }
   }
   return false;
 }

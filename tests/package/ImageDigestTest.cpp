@@ -200,6 +200,20 @@ TEST_F(ImageDigestTest, RecordsAreFoundWhereverTheyLie) {
     EXPECT_EQ(load.Usable(), c.usable) << c.what;
     EXPECT_FALSE(load.Empty()) << c.what;
   }
+  // At either end of the searched bytes, with as many changed bytes as may
+  // differ, and one more.
+  for (const std::size_t at : {kHeadSlotsOffset, kPackageBlockSize - kImageDigestMarkerSize}) {
+    for (const std::size_t changed : {kMarkerBytesThatMayDiffer, kMarkerBytesThatMayDiffer + 1}) {
+      f = test::BlockFixture();
+      std::uint8_t record[kImageDigestRecordSize];
+      WriteImageDigest(record, {});
+      for (std::size_t i = 0; i < changed; ++i) record[kImageDigestMarkerSize - 1 - i] ^= 0x11;
+      std::memcpy(f.Data() + at, record, kImageDigestMarkerSize);
+      EXPECT_EQ(CarriesDigestRecords(f.Block()), changed <= kMarkerBytesThatMayDiffer)
+          << at << " " << changed;
+      EXPECT_EQ(ResemblesDigestMarker(f.Data() + at), changed <= kMarkerBytesThatMayDiffer);
+    }
+  }
   // A record in a head slot counts as well.
   f = test::BlockFixture();
   f.SetImageCount(1);
