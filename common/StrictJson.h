@@ -21,14 +21,13 @@
 
 namespace tarvo::json_check {
 
-// The formats nest four levels at most (a drive's faults, a rule of an
-// image); this leaves room and stays far from any stack or time limit.
+// The formats nest five levels at most (the top level, the drives, a drive,
+// its faults, a write fault; or the images, an image, its rules, a rule);
+// this leaves room and stays far from any stack or time limit.
 inline constexpr int kMaxJsonDepth = 64;
 
 // Where a value sits, as the readers name it: "images[0].rules[1].low";
-// the empty text at the top level. Texts here are appended rather than made
-// as a literal + a temporary, on which GCC 12 at -O3 warns falsely
-// (-Wrestrict).
+// the empty text at the top level.
 inline std::string JoinPath(const std::string& where, const std::string& key) {
   return where.empty() ? key : where + "." + key;
 }
@@ -57,6 +56,8 @@ inline std::optional<std::string> FirstTooDeep(std::string_view text, int maxDep
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > maxDepth) {
+        // Appended, not a literal + a temporary: GCC 12 at -O3 warns falsely
+        // on that (-Wrestrict).
         std::string place = "line ";
         place.append(std::to_string(line)).append(", column ");
         return place.append(std::to_string(i - lineStart + 1));
