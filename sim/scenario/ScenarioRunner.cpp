@@ -13,6 +13,7 @@
 #include "platform/Context.h"
 #include "platform/SystemDrives.h"
 #include "platform/Trace.h"
+#include "platform/simulated/RecordingSleepInhibitor.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "toolkit/RecordingBackend.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -88,10 +89,12 @@ void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcom
 ScenarioOutcome RunScenario(ScenarioSettings settings) {
   ScenarioOutcome outcome;
   RecordingPower power;
+  platform::RecordingSleepInhibitor inhibitor;
   // The run's own services, over what the caller set (the trace sink that
   // records the run).
   platform::Context context(platform::CurrentContext());
   context.SetPowerBackend(&power);
+  context.SetSleepInhibitor(&inhibitor);
   const platform::ScopedContext inForce(context);
 
   if (settings.drives) {

@@ -1,8 +1,9 @@
-// Entry point of the real program: its platform context (the machine's drives
-// and the system log), the user's collation order, then the command line. Without arguments it is
-// the interactive program: the front-end, the real restart, the main window
-// and the message loop; the other uses (--help, --version, --list) open no
-// window.
+// Entry point of the real program: its platform context (the machine's drives,
+// what powers the machine, the hold on sleep and shutdown while firmware is
+// written, and the system log), the user's collation order, then the command
+// line. Without arguments it is the interactive program: the front-end, the
+// real restart, the main window and the message loop; the other uses (--help,
+// --version, --list) open no window.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -21,8 +22,11 @@
 
 #if defined(_WIN32)
 #include "platform/windows/EventLog.h"
+#include "platform/windows/SystemPowerStatus.h"
 #include "platform/windows/WindowsPower.h"
 #else
+#include "platform/linux/LogindInhibitor.h"
+#include "platform/linux/SysfsPowerStatus.h"
 #include "platform/linux/Syslog.h"
 #include "platform/linux/SystemdPower.h"
 #endif
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
   platform::Context context;
   context.SetDeviceBackend(&drives);
   platform::UseSystemLog(context);
+  platform::UseSystemPowerStatus(context);
+  platform::UseSystemSleepInhibitor(context);
   const platform::ScopedContext inForce(context);
   platform::UseEnvironmentCollation();
   const CommandLineServices services{std::cout, std::cerr, RunInteractive,

@@ -13,6 +13,7 @@
 #include "package/Sha256.h"
 #include "platform/DeviceIo.h"
 #include "platform/DriveRootName.h"
+#include "records/DriveRecordText.h"
 
 namespace tarvo {
 
@@ -34,16 +35,8 @@ ListedPackage DescribePackage(PackageBlock& block) {
   const ImageLoadResult load = LoadImages(block, settings);
   p.usable = load.Usable();
   p.damaged = load.Damaged();
-  if (!load.check.Ok()) {
-    p.problem = DescribePackageProblem(load.check);
-    return p;  // the image table cannot be read
-  }
-  if (load.mismatch != 0) {
-    p.problem =
-        "image " + std::to_string(load.mismatch) + " differs from the image that was packed";
-  } else if (load.Empty()) {
-    p.problem = "the package carries no firmware";
-  }
+  p.problem = load.Empty() ? "the package carries no firmware" : DescribeDamage(load);
+  if (!load.check.Ok()) return p;  // the image table cannot be read
   for (int n = 1; n <= load.images; ++n) {
     ListedImage image;
     image.number = n;
@@ -58,7 +51,37 @@ ListedPackage DescribePackage(PackageBlock& block) {
   return p;
 }
 
-ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block) {
+const char* StateName(std::uint8_t state) {
+  switch (state) {
+    case kScanAnswered:
+      return "answered";
+    case kScanSilent:
+      return "silent";
+    case kScanNotReady:
+      return "not ready";
+    default:
+      return "not opened";
+  }
+}
+
+const char* RefusalText(ConstraintRefusal refusal) {
+  switch (refusal) {
+    case ConstraintRefusal::kNotIdentified:
+      return kNotIdentifiedText;
+    case ConstraintRefusal::kAnotherModel:
+      return "another model";
+    case ConstraintRefusal::kRevisionOutside:
+      return "revision not accepted by the rules";
+    case ConstraintRefusal::kCollationDisagrees:
+      return "locale order differs from plain character order";
+    case ConstraintRefusal::kNone:
+      break;
+  }
+  return "";
+}
+
+ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block,
+                          const PackageSettings& settings, bool packageUsable) {
   ListedDrive d;
   d.device = platform::DriveDeviceName(r.rootPath);
   d.adapter = r.adapter;
@@ -69,11 +92,16 @@ ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block) {
   d.product = FieldText(r.product);
   d.revision = FieldText(r.revision);
   std::memcpy(d.flashId, r.flashId, sizeof d.flashId);
+  d.state = StateName(r.scanState);
   d.allowed = r.matched != 0;
   if (d.allowed) {
     d.image = r.imageIndex + 1;
     d.newRevision = block.NewFw(d.image);
     d.alreadyCurrent = r.alreadyCurrent != 0;
+  } else if (!packageUsable) {
+    d.reason = "package not usable";
+  } else {
+    d.reason = RefusalText(JudgeDrive(block, settings, r).refusal);
   }
   return d;
 }
@@ -96,7 +124,7 @@ DriveListing ListDrives(const PackageBlock& carried) {
   if (listing.package.usable) CheckFirmwareConstraints(block, settings, master->drives, count);
   for (int i = 0; i < count; ++i)
     if (const DriveRecord* r = master->DriveAt(i))
-      listing.drives.push_back(DescribeDrive(*r, block));
+      listing.drives.push_back(DescribeDrive(*r, block, settings, listing.package.usable));
   return listing;
 }
 

@@ -42,10 +42,18 @@ struct ListedDrive {
   std::string product;
   std::string revision;
   std::uint8_t flashId[4] = {};
+  // How the scan's identification went: "answered", "silent" (no inquiry
+  // answered), "not ready" (its unit attention never cleared) or "not
+  // opened" (listed, but its device could not be opened to identify it).
+  std::string state;
   bool allowed = false;
   int image = 0;  // 1 to 4 when allowed
   std::string newRevision;
   bool alreadyCurrent = false;
+  // Why not allowed: "not identified", "another model", "revision not
+  // accepted by the rules", "locale order differs from plain character
+  // order", or "package not usable"; empty when allowed.
+  std::string reason;
 };
 
 struct DriveListing {

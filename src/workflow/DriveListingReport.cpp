@@ -24,7 +24,7 @@ const char* Bool(bool b) {
 }
 
 std::string Verdict(const ListedDrive& d) {
-  if (!d.allowed) return "not allowed";
+  if (!d.allowed) return d.reason.empty() ? "not allowed" : "not allowed: " + d.reason;
   std::string v = "allowed: image " + std::to_string(d.image) + ", new revision " + d.newRevision;
   if (d.alreadyCurrent) v += ", already current";
   return v;
@@ -44,6 +44,11 @@ std::string FormatListingText(const DriveListing& listing, std::string_view acce
            std::to_string(i.size) + " bytes, SHA-256 " + (i.sha256.empty() ? "-" : i.sha256) +
            ", digest " + i.digest + "\n";
   }
+  // No drive to show for want of rights is not "no drive".
+  if (listing.accessDenied && listing.drives.empty()) {
+    out += "Drives: could not be read, access denied: " + std::string(accessHint) + "\n";
+    return out;
+  }
   out += "Drives: " + std::to_string(listing.drives.size()) + "\n";
   for (const ListedDrive& d : listing.drives) {
     char line[160];
@@ -51,7 +56,7 @@ std::string FormatListingText(const DriveListing& listing, std::string_view acce
                   d.device.empty() ? "-" : d.device.c_str(),
                   ScsiAddressText(d.adapter, d.path, d.target, d.lun).c_str(), d.vendor.c_str(),
                   d.product.c_str(), d.revision.c_str(), FlashIdText(d.flashId).c_str());
-    out += line + Verdict(d) + "\n";
+    out += line + d.state + ", " + Verdict(d) + "\n";
   }
   if (listing.accessDenied) out += "Access denied: " + std::string(accessHint) + "\n";
   return out;
@@ -87,10 +92,11 @@ std::string FormatListingJson(const DriveListing& listing, std::string_view acce
            ", \"lun\": " + std::to_string(d.lun) + "},\n     \"vendor\": " + JsonString(d.vendor) +
            ", \"product\": " + JsonString(d.product) + ", \"revision\": " + JsonString(d.revision) +
            ", \"flash_id\": " + JsonString(FlashIdText(d.flashId)) +
-           ",\n     \"allowed\": " + Bool(d.allowed) +
+           ", \"state\": " + JsonString(d.state) + ",\n     \"allowed\": " + Bool(d.allowed) +
            ", \"image\": " + (d.allowed ? std::to_string(d.image) : "null") +
            ", \"new_revision\": " + (d.allowed ? JsonString(d.newRevision) : "null") +
-           ", \"already_current\": " + Bool(d.alreadyCurrent) + "}";
+           ", \"already_current\": " + Bool(d.alreadyCurrent) +
+           ", \"reason\": " + JsonOrNull(d.reason) + "}";
   }
   out += listing.drives.empty() ? "],\n" : "\n  ],\n";
   out += "  \"access_denied\": " +

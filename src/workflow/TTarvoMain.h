@@ -3,7 +3,7 @@
 // procedure, the progress display and the completion with the restart
 // choice. The methods are spread over files by concern: TTarvoMainStartup,
 // TTarvoMainDriveList, TTarvoMainUpdate, TTarvoMainDiscCheck,
-// TTarvoMainProgress and TTarvoMainCompletion.
+// TTarvoMainProgress, TTarvoMainCompletion and TTarvoMainEndRequest.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "device/AtapiDevice.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
+#include "platform/SleepInhibit.h"
 #include "records/DriveRecord.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/BitBtn.h"
@@ -101,8 +102,12 @@ class TTarvoMain : public toolkit::Form {
   // The update procedure's parts.
   bool MakeJobs();
   void AddJob(int drive);
-  bool PreFlight(const UpdateJob& job);
-  bool RunDiscTrayCheck(AtapiDevice& device);
+  // What a job's pre-flight step decided: start its worker; leave this job
+  // out (it fails, nothing is written to its drive); or start no further job
+  // (the user declined, or the program is ending).
+  enum class PreFlightResult { kStart, kSkipJob, kStopUpdate };
+  PreFlightResult PreFlight(const UpdateJob& job);
+  PreFlightResult RunDiscTrayCheck(AtapiDevice& device);
   bool ConfirmUpdate(int drive, int image);
   void EnterProgrammingState();
   void DeleteJobDevices();
@@ -112,9 +117,15 @@ class TTarvoMain : public toolkit::Form {
   // The completion, once the last worker of an update has ended.
   void CompleteUpdate();
   void Reidentify(bool answered[]);
-  // The drive decides: a job whose download succeeded fails when its own
-  // drive does not answer afterwards or still reports its old revision.
+  // The drive decides: a job whose download succeeded fails unless its own
+  // drive answers afterwards with exactly the image's new revision.
   void CheckJobsAgainstTheirDrives(const bool answered[]);
+  // Each job's outcome notice says that its drive confirmed the update.
+  void NoteConfirmedJobs();
+  // Once the drives have answered: a request to end the program held through
+  // the write ends the run now, with the confirmed outcome's status and no
+  // further dialog. True when it does.
+  bool EndOnHeldRequest();
   // Whether the selected drive may be updated (what cboDrivesChange shows).
   bool SelectedDriveMatched() const;
   // Shows the start-up failure's message dialog and ends the program.
@@ -140,6 +151,9 @@ class TTarvoMain : public toolkit::Form {
   // True while the procedure is still starting jobs: a worker that ends then
   // must not complete the update, whose later jobs are not started yet.
   bool startingJobs = false;
+  // Sleep and shutdown held off from the first worker's start until the
+  // completion has re-identified the drives, or until the window goes.
+  platform::SleepHold writeHold;
 };
 
 }  // namespace tarvo

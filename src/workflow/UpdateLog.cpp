@@ -9,6 +9,7 @@
 #include "platform/OutcomeNotice.h"
 #include "platform/SystemLog.h"
 #include "records/DriveRecordText.h"
+#include "workflow/UpdateConfirmation.h"
 
 namespace tarvo {
 
@@ -29,6 +30,16 @@ std::string Quoted(const std::string& text) {
     out += c;
   }
   return out + "\"";
+}
+
+// Which drive a notice is about: a later notice about it replaces the
+// earlier one.
+std::string NoticeSubject(const UpdateLogJob& job) {
+  return job.device.empty() ? "the drive at " + job.address : job.device;
+}
+
+void SetNotice(const UpdateLogJob& job, const std::string& result) {
+  platform::SetOutcomeNotice(NoticeSubject(job), DownloadOutcomeNotice(job, result));
 }
 
 std::string Fields(const UpdateLogJob& job) {
@@ -126,13 +137,18 @@ void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, 
                            const char* revisionBefore, bool answered) {
   UpdateLogJob job = DescribeUpdateJob(after, block, image);
   job.revisionBefore = revisionBefore;
-  const std::string result = answered ? "failed: the drive still reports revision " +
-                                            Trimmed(after.revision) + " after the download"
-                                      : "failed: the drive does not answer after the download";
+  const std::string result = NotConfirmedResult(after, revisionBefore, job.newRevision, answered);
   platform::WriteSystemLog(
       platform::LogSeverity::kError,
       "firmware update not confirmed: " + Fields(job) + " result=" + Quoted(result));
-  platform::AddOutcomeNotice(DownloadOutcomeNotice(job, result));
+  SetNotice(job, result);
+}
+
+void NoteUpdateConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
+                         const char* revisionBefore) {
+  UpdateLogJob job = DescribeUpdateJob(after, block, image);
+  job.revisionBefore = revisionBefore;
+  SetNotice(job, "success, the drive reports " + Trimmed(after.revision));
 }
 
 void LogDownloadStart(const UpdateLogJob& job) {
@@ -140,15 +156,16 @@ void LogDownloadStart(const UpdateLogJob& job) {
 }
 
 std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result) {
-  const std::string device = job.device.empty() ? "the drive at " + job.address : job.device;
-  return "Firmware update of " + device + " (" + job.vendor + " " + job.product + ", " +
+  return "Firmware update of " + NoticeSubject(job) + " (" + job.vendor + " " + job.product + ", " +
          job.revisionBefore + " to " + job.newRevision + "): " + result;
 }
 
 void LogDownloadOutcome(const UpdateLogJob& job, const std::string& result, bool ok) {
   platform::WriteSystemLog(ok ? platform::LogSeverity::kInfo : platform::LogSeverity::kError,
                            DownloadOutcomeLine(job, result));
-  platform::AddOutcomeNotice(DownloadOutcomeNotice(job, result));
+  // A download the drive took is not an update until the drive, asked
+  // afterwards, reports the new revision (NoteUpdateConfirmed).
+  SetNotice(job, ok ? std::string(kWrittenNotConfirmed) : result);
 }
 
 }  // namespace tarvo

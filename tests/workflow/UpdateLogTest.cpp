@@ -1,6 +1,7 @@
 // The system log's record of an update: one line when a job's download
 // starts and one with its outcome, and one more when the drive does not come
-// back with the new firmware; read from the log's test double.
+// back with the new firmware; read from the log's test double. The user's
+// notice of the outcome holds the drive's last word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,11 +75,17 @@ TEST_P(UpdateLog, OneLineAtTheStartAndOneWithTheOutcome) {
               0u)
         << lines[2].text;
   }
-  // The notice for the user says the same, one line per outcome.
+  // The notice for the user says the last word about the drive, in one line:
+  // a download it took counts once the drive reports the new revision.
+  std::string word = c.unconfirmed                      ? c.unconfirmed
+                     : c.severity == LogSeverity::kInfo ? "success, the drive reports B1ZZ"
+                                                        : c.result;
+  if (word.back() == '"') word.pop_back();
   const std::string notices = platform::OutcomeNotices();
-  EXPECT_EQ(notices.rfind("Firmware update of E: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): ", 0), 0u)
+  EXPECT_EQ(notices.rfind("Firmware update of E: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): " + word, 0),
+            0u)
       << notices;
-  EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), c.unconfirmed ? 2 : 1) << notices;
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << notices;
 }
 
 // The digest is that of the image as packed and restored.
@@ -119,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The drive takes the image, which carries B100 while NEW_FW says B1ZZ.
         LogCase{"DriveStillReportsItsOldRevision", "B100-65536.bin", "{}", kClickAndOk, "success\"",
                 LogSeverity::kInfo,
-                "failed: the drive still reports revision B100 after the download\""}),
+                "failed: the drive still reports revision B100 after the download\""},
+        // The drive runs its boot code: the log says what it reported.
+        LogCase{"DriveComesBackAsBoot", "BOOT-65536.bin", "{}", kClickAndOk, "success\"",
+                LogSeverity::kInfo,
+                "failed: the drive reports revision BOOT after the download, not B1ZZ\""}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return info.param.name; });
 
 }  // namespace
