@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of a finished build: made with cpack in the build folder
-# (no other build is configured), installed with apt-get on this machine, its
-# programs and manual page used, and removed again. Needs root.
+# (no other build is configured), checked with lintian (no error, no
+# warning), installed with apt-get on this machine, its programs and manual
+# page used, and removed again. Needs root.
 #
 #   scripts/deb-check.sh [BUILD]        (default ./build)
 set -euo pipefail
@@ -24,11 +25,17 @@ depends="$(dpkg-deb --field "$deb" Depends)"
 echo "  Depends: $depends"
 grep -q 'libc6' <<<"$depends" || fail "the library dependencies were not filled in"
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
-for f in ./usr/bin/tarvo ./usr/bin/tarvo-pack ./usr/share/man/man1/tarvo.1 \
-  ./usr/share/man/man1/tarvo-pack.1 ./usr/share/applications/tarvo.desktop \
-  ./usr/share/pixmaps/tarvo.xpm ./usr/share/polkit-1/actions/org.tarvo.tarvo.policy; do
+for f in ./usr/bin/tarvo ./usr/bin/tarvo-pack ./usr/share/man/man8/tarvo.8.gz \
+  ./usr/share/man/man1/tarvo-pack.1.gz ./usr/share/applications/tarvo.desktop \
+  ./usr/share/pixmaps/tarvo.xpm ./usr/share/polkit-1/actions/org.tarvo.tarvo.policy \
+  ./usr/share/doc/tarvo/copyright ./usr/share/doc/tarvo/changelog.gz; do
   grep -qx "$f" <<<"$contents" || fail "$f is not in the package"
 done
+grep -q 'pkexec' <<<"$depends" || fail "pkexec, which the desktop entry uses, is not a dependency"
+
+echo "== lintian -EvIL +pedantic"
+# Every tag is shown; an error or a warning fails the check.
+lintian -EvIL +pedantic --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 
 echo "== apt-get install"
 export DEBIAN_FRONTEND=noninteractive
@@ -55,9 +62,12 @@ case $status in
   *) fail "tarvo --list --json exited with $status" ;;
 esac
 grep -q '^  "package": {' <<<"$list" || fail "no package in the JSON"
+echo "== tarvo -V"
+[ "$("$tarvo" -V)" = "$("$tarvo" --version)" ] || fail "-V does not print what --version prints"
 echo "== man -w tarvo"
 man -w tarvo
-[ "$(man -w tarvo)" = /usr/share/man/man1/tarvo.1 ] || fail "the manual page is not found"
+[ "$(man -w tarvo)" = /usr/share/man/man8/tarvo.8.gz ] || fail "the manual page is not found"
+[ "$(man -w tarvo-pack)" = /usr/share/man/man1/tarvo-pack.1.gz ] || fail "no tarvo-pack(1)"
 grep -qx 'Exec=pkexec /usr/bin/tarvo' /usr/share/applications/tarvo.desktop \
   || fail "the desktop entry does not start /usr/bin/tarvo through pkexec"
 

@@ -14,7 +14,7 @@ class BitBtn : public Control {
 
   ButtonKind GetKind() const { return kind_; }
   ModalResult GetModalResult() const { return modalResult_; }
-  bool IsDefault() const { return default_; }  // pressed by Enter
+  bool IsDefault() const { return default_; }  // pressed by Enter unless a button has the focus
   bool IsCancel() const { return cancel_; }    // pressed by Escape
   const Picture& Glyph() const { return glyph_; }
   int NumGlyphs() const { return numGlyphs_; }  // 2: enabled and disabled image side by side

@@ -1,5 +1,7 @@
 #include "toolkit/Form.h"
 
+#include <algorithm>
+
 #include "toolkit/Application.h"
 #include "toolkit/Backend.h"
 #include "toolkit/Bevel.h"
@@ -163,6 +165,8 @@ void Form::Place() {
 void Form::Show() {
   if (visible_) return;
   Place();
+  // A form opens with the focus on its first control in tab order.
+  if (!focused_ || ActiveControl() != focused_) Focus(FirstTabStop());
   visible_ = true;
   if (backend_) backend_->FormShown(*this);
   FormChanged();
@@ -223,6 +227,68 @@ WindowMenu* Form::GetSystemMenu(bool revert) {
   return menu_.get();
 }
 
+int Form::TabRank(const Control& control) const {
+  if (control.TabOrder() >= 0) return control.TabOrder();
+  return static_cast<int>(std::find(order_.begin(), order_.end(), &control) - order_.begin());
+}
+
+std::vector<Control*> Form::TabStops() const {
+  std::vector<Control*> stops;
+  for (Component* c : order_) {
+    if (c->Kind() != ControlKind::kComboBox && c->Kind() != ControlKind::kBitBtn) continue;
+    auto* control = static_cast<Control*>(c);
+    if (control->Enabled() && control->Showing()) stops.push_back(control);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [this](const Control* a, const Control* b) {
+    return TabRank(*a) < TabRank(*b);
+  });
+  return stops;
+}
+
+Control* Form::FirstTabStop() const {
+  const std::vector<Control*> stops = TabStops();
+  return stops.empty() ? nullptr : stops.front();
+}
+
+Control* Form::ActiveControl() const {
+  const std::vector<Control*> stops = TabStops();
+  if (stops.empty()) return nullptr;
+  if (focused_ && std::find(stops.begin(), stops.end(), focused_) != stops.end()) return focused_;
+  if (focusRank_ < 0) return stops.front();
+  // The focused control went away: the next one in tab order has it.
+  auto next = std::find_if(stops.begin(), stops.end(),
+                           [this](const Control* c) { return TabRank(*c) > focusRank_; });
+  return next != stops.end() ? *next : stops.front();
+}
+
+void Form::Focus(Control* control) {
+  if (control == focused_) return;
+  focused_ = control;
+  if (control) focusRank_ = TabRank(*control);
+  FormChanged();
+}
+
+bool Form::SetActiveControl(Control* control) {
+  const std::vector<Control*> stops = TabStops();
+  if (!control || std::find(stops.begin(), stops.end(), control) == stops.end()) return false;
+  Focus(control);
+  return true;
+}
+
+void Form::SelectNext(bool forward) {
+  const std::vector<Control*> stops = TabStops();
+  if (stops.empty()) return;
+  Control* current = ActiveControl();
+  const int n = static_cast<int>(stops.size());
+  const int at = static_cast<int>(std::find(stops.begin(), stops.end(), current) - stops.begin());
+  Focus(stops[static_cast<std::size_t>(((at + (forward ? 1 : -1)) % n + n) % n)]);
+}
+
+BitBtn* Form::EnterButton() const {
+  if (auto* focused = dynamic_cast<BitBtn*>(ActiveControl())) return focused;
+  return DefaultButton();
+}
+
 BitBtn* Form::DefaultButton() const {
   for (Component* c : order_)
     if (auto* b = dynamic_cast<BitBtn*>(c); b && b->IsDefault() && b->Enabled() && b->Showing())
@@ -238,7 +304,7 @@ BitBtn* Form::CancelButton() const {
 }
 
 bool Form::PressEnter() {
-  BitBtn* b = DefaultButton();
+  BitBtn* b = EnterButton();
   if (!b) return false;
   b->Click();
   return true;
@@ -279,6 +345,12 @@ Size Form::MeasureText(std::string_view text, const Font& font) const {
 }
 
 void Form::ComponentChanged(Component& c) {
+  // A focused control that is disabled or hidden (itself or its group box)
+  // hands the focus on at once, so that every front-end sees the same focus.
+  if (focused_ && (&c == focused_ || c.Kind() == ControlKind::kGroupBox)) {
+    Control* now = ActiveControl();
+    if (now != focused_) Focus(now);
+  }
   if (backend_) backend_->Invalidate(c);
 }
 

@@ -22,6 +22,7 @@ namespace tarvo::toolkit {
 class Application;
 class Backend;
 class BitBtn;
+class Control;
 
 template <class F>
 struct HandlerEntry {
@@ -98,10 +99,32 @@ class Form : public Object {
   // goes back to its standard entries and none is returned.
   WindowMenu* GetSystemMenu(bool revert);
 
-  // Enter and Escape: press the default or cancel button when it is enabled
-  // and showing. Return whether a button was pressed.
+  // Keyboard focus, kept here so that Enter means the same on every
+  // front-end. The lists and buttons that are enabled and showing take it, in
+  // tab order (TabRank). Showing the form puts it on the first of them; a
+  // focused control that can no longer take it (disabled, hidden) hands it
+  // on to the next one in tab order.
+  std::vector<Control*> TabStops() const;
+  Control* FirstTabStop() const;
+  // The focused control; none when no control can take the focus.
+  Control* ActiveControl() const;
+  // Moves the focus to a tab stop (a front-end: the user clicked it, or moved
+  // the focus by the window system's own keys). Returns false, changing
+  // nothing, for a control that cannot take the focus.
+  bool SetActiveControl(Control* control);
+  // Tab and Shift-Tab: the next or previous tab stop, round the end.
+  void SelectNext(bool forward);
+  // A control's place in tab order: its tab order when the design gives one,
+  // else its declared place.
+  int TabRank(const Control& control) const;
+
+  // Enter presses the focused button, or, when the focus is on no button, the
+  // default button; Escape presses the cancel button. Only enabled, showing
+  // buttons are pressed. Return whether a button was pressed.
   bool PressEnter();
   bool PressEscape();
+  // The button Enter would press now, or none.
+  BitBtn* EnterButton() const;
   BitBtn* DefaultButton() const;
   BitBtn* CancelButton() const;
 
@@ -134,6 +157,7 @@ class Form : public Object {
   void Build(const FormResource& resource);
   void Place();
   void FormChanged();
+  void Focus(Control* control);
 
   Object* owner_;
   Application* app_;
@@ -153,6 +177,8 @@ class Form : public Object {
   std::vector<Component*> order_;
   std::vector<EventBinding> events_;
   std::map<EventKind, Handler> formHandlers_;
+  Control* focused_ = nullptr;
+  int focusRank_ = -1;  // tab rank of the control that had the focus last
   bool visible_ = false;
   bool modal_ = false;
   bool destroyed_ = false;

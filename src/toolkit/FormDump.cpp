@@ -182,6 +182,9 @@ std::string DumpForm(const Form& f) {
       << (icons.minimize ? ",minimize" : "") << (icons.maximize ? ",maximize" : "") << "\n";
   out << "  color=" << ColorName(f.GetColor()) << " " << FontText(f.GetFont())
       << " icon=" << PictureName(f.Icon()) << "\n";
+  // Where the focus goes when the form opens: what Enter presses at first.
+  const Control* first = f.FirstTabStop();
+  out << "  focus at open=" << (first ? first->Name() : std::string("none")) << "\n";
   out << "controls\n";
   DumpChildren(out, f, nullptr, 1);
   out << "events\n";

@@ -18,6 +18,7 @@ Prompt FormPrompt(const Form& form) {
                 (c->Kind() == ControlKind::kGroupBox && !control->Caption().empty());
     if (text) p.texts.emplace_back(c->Name(), control->Caption());
   }
+  if (const Control* focused = form.ActiveControl()) p.focus = focused->Name();
   return p;
 }
 

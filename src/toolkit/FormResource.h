@@ -28,8 +28,9 @@ enum class ControlKind {
 enum class Alignment { kLeft, kRight, kCenter };
 
 // Bitmap-button kinds. Each brings a stock glyph and a modal result; OK and
-// Yes make the button the default (Enter), Cancel the cancel button (Escape),
-// and Close closes the form instead of running the click handler.
+// Yes make the button the default (Enter, while the focus is on no other
+// button), Cancel the cancel button (Escape), and Close closes the form
+// instead of running the click handler.
 enum class ButtonKind { kCustom, kOk, kCancel, kClose, kYes, kNo };
 
 enum class ComboStyle { kDropDown, kDropDownList };

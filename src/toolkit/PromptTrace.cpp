@@ -35,6 +35,7 @@ void TraceFormAnswer(const Prompt& form, std::string_view answer) {
       .Str("form", form.form)
       .Str("caption", form.caption)
       .Raw("texts", TextsJson(form))
+      .Str("focus", form.focus)
       .Str("answer", answer)
       .Emit();
 }

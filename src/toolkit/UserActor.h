@@ -20,8 +20,10 @@ struct Prompt {
   std::string caption;
   std::string text;                  // message dialogs
   std::vector<std::string> buttons;  // message dialogs: "Yes", "No", "OK", "Cancel"
-  // Modal forms: the showing labels' and buttons' texts by control name.
+  // Modal forms: the showing labels' and buttons' texts by control name, and
+  // the control that has the focus (empty: none).
   std::vector<std::pair<std::string, std::string>> texts;
+  std::string focus;
 };
 
 // Something the user does to the main window.
@@ -60,9 +62,10 @@ class UserActor {
  public:
   virtual ~UserActor() = default;
   // The answer to a dialog: for a message dialog a button ("Yes", "No", "OK",
-  // "Cancel"); for a modal form a button's control name; for both "enter",
-  // "escape", or "close" (closed by other means). None: the dialog was not
-  // expected, and the run fails.
+  // "Cancel"); for a modal form a button's control name; for both "enter"
+  // (the key: the focused button, else the default one), "escape", or "close"
+  // (closed by other means). None: the dialog was not expected, and the run
+  // fails.
   virtual std::optional<std::string> Answer(const Prompt& prompt) = 0;
   // The next action, or none to let time pass.
   virtual std::optional<UserAction> NextAction(const Moment& moment) = 0;

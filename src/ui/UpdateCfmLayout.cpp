@@ -26,17 +26,23 @@ FormResource Make() {
       .font = FormFont(),
       .icon = InformationPicture(),
   };
+  // The buttons are declared Cancel first, but the tab order follows the row
+  // as it reads, Update then Cancel: the dialog opens with the focus on
+  // Update, so that Enter confirms both as the focused and as the default
+  // button.
   f.controls = {
       {.kind = ControlKind::kBitBtn,
        .name = "cmdCancel",
        .bounds = {271, 177, 96, 25},
        .font = button,
+       .tabOrder = 1,
        .buttonKind = ButtonKind::kCancel},
       {.kind = ControlKind::kBitBtn,
        .name = "cmdOK",
        .bounds = {119, 177, 96, 25},
        .caption = "Update",
        .font = button,
+       .tabOrder = 0,
        .buttonKind = ButtonKind::kOk},
       {.kind = ControlKind::kLabel,
        .name = "Label1",

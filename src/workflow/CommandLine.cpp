@@ -10,16 +10,16 @@ const char* const kTarvoUsage =
     "usage: tarvo                  update a drive's firmware (interactive)\n"
     "       tarvo --list [--json]  show the carried package and the CD/DVD drives,\n"
     "                              changing nothing\n"
-    "       tarvo --version        show the program's and the package's version\n"
+    "       tarvo -V, --version    show the program's and the package's version\n"
     "       tarvo -h, --help       show this text\n";
 
 namespace {
 
-enum LongOnly { kVersionOption = 256, kListOption, kJsonOption };
+enum LongOnly { kListOption = 256, kJsonOption };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersionOption},
+    {"version", no_argument, nullptr, 'V'},
     {"list", no_argument, nullptr, kListOption},
     {"json", no_argument, nullptr, kJsonOption},
     {nullptr, 0, nullptr, 0},
@@ -43,13 +43,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   optind = 0;
   opterr = 0;
   for (;;) {
-    const int o = getopt_long(argc, argv, ":h", kOptions, nullptr);
+    const int o = getopt_long(argc, argv, ":hV", kOptions, nullptr);
     if (o == -1) break;
     switch (o) {
       case 'h':
         help = true;
         break;
-      case kVersionOption:
+      case 'V':
         version = true;
         break;
       case kListOption:

@@ -12,7 +12,7 @@ struct CommandLine {
   enum class Action {
     kRun,      // no arguments: the interactive program
     kHelp,     // -h, --help
-    kVersion,  // --version
+    kVersion,  // -V, --version
     kList,     // --list [--json]
     kUsageError,
   };

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Context.h"
+#include "platform/System.h"
 #include "tests/desktop/LayoutCheck.h"
 #include "tests/desktop/TitleBarHints.h"
 #include "tests/toolkit/SampleForm.h"
+#include "tests/ui/FormKeyRows.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageDialog.h"
 #include "toolkit/RecordingBackend.h"
@@ -50,6 +53,10 @@ void RunTimeout(void* p) {
   pending.erase(std::remove(pending.begin(), pending.end(), p), pending.end());
   std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(p));
   (*fn)();
+  // A person's input comes with an event that ends the loop's wait; input
+  // given from a timeout does not. FLTK runs a due timeout inside Fl::wait
+  // and then goes on waiting: a dialog answered here would never be seen.
+  Fl::awake();
 }
 
 void After(double seconds, std::function<void()> fn) {
@@ -304,6 +311,146 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"TitleBarClose", [](MessageWindow& w) { w.do_callback(); }, ModalResult::kNo},
         DialogCase{"AltN", [](MessageWindow& w) { Key(w, 'n', FL_ALT); }, ModalResult::kNo}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+// A key as the window system gives it: to the focused widget first, then up
+// to its window, then as a shortcut.
+void PersonPresses(Fl_Window& window, int key, int state = 0) {
+  static char none[] = "";
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  Fl::e_text = none;
+  Fl::e_length = 0;
+  Fl::handle(FL_KEYBOARD, &window);
+  Fl::e_state = 0;
+}
+
+// Records restart requests on the context in force while it exists.
+class RecordingPower final : public platform::PowerBackend {
+ public:
+  RecordingPower() { platform::CurrentContext().SetPowerBackend(this); }
+  ~RecordingPower() override { platform::CurrentContext().SetPowerBackend(nullptr); }
+  bool OpenProcessToken() override { return true; }
+  std::uint32_t EnableShutdownPrivilege() override { return 0; }
+  bool ExitSystem(std::uint32_t) override {
+    ++restarts;
+    return true;
+  }
+  int restarts = 0;
+};
+
+// Every dialog of the program (tests/ui/FormKeyRows.h) with a person's keys:
+// the focus where the dialog opens, and what Enter and Escape do.
+class DesktopFormKeys : public DesktopLoop,
+                        public ::testing::WithParamInterface<test::FormKeyRow> {};
+
+TEST_P(DesktopFormKeys, OpenOnTheirFocusAndTakeEnterAndEscapeByTheRule) {
+  const test::FormKeyRow& row = GetParam();
+  for (int key : {FL_Enter, FL_Escape}) {
+    SCOPED_TRACE(key == FL_Enter ? "Enter" : "Escape");
+    const test::KeyOutcome& want = key == FL_Enter ? row.enter : row.escape;
+    RecordingPower power;
+    std::uint8_t proceed = test::kProceedBefore;
+    std::unique_ptr<Form> form = test::MakeRowForm(row.form, nullptr, &proceed);
+    std::string focusAtOpen;
+    bool stayedOpen = false;
+    After(0.05, [&] {
+      FormWindow& w = WindowOf(*form);
+      for (Component* c : form->Components())
+        if (Fl::focus() && Fl::focus() == w.WidgetOf(c->Name())) focusAtOpen = c->Name();
+      PersonPresses(w, key);
+      // Taken after what the key caused: a key that pressed nothing left the
+      // dialog open, and the close box ends it (with Cancel, restarting nothing).
+      NextRound([&] {
+        if (form->GetModalResult() != ModalResult::kNone) return;
+        stayedOpen = true;
+        WindowOf(*form).do_callback();
+      });
+    });
+    const ModalResult result = form->ShowModal();
+    app_->ProcessMessages();  // what is still posted runs while its variables live
+    EXPECT_EQ(focusAtOpen, row.focus);
+    EXPECT_EQ(stayedOpen, *want.button == '\0');
+    if (*want.button != '\0') {
+      EXPECT_EQ(result, want.result);
+    }
+    EXPECT_EQ(power.restarts, want.restarts);
+    if (want.proceed >= 0) {
+      EXPECT_EQ(proceed, want.proceed);
+    }
+    CancelTimeouts();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DesktopFormKeys, ::testing::ValuesIn([] {
+                           std::vector<test::FormKeyRow> dialogs;
+                           for (const test::FormKeyRow& r : test::FormKeyRows())
+                             if (std::string(r.form) != "TTarvoMain") dialogs.push_back(r);
+                           return dialogs;
+                         }()),
+                         [](const ::testing::TestParamInfo<test::FormKeyRow>& info) {
+                           return std::string(info.param.form);
+                         });
+
+TEST_F(DesktopLoop, MainWindowOpensOnTheListAndTabReachesUpdate) {
+  const test::FormKeyRow& row = test::FormKeyRows().front();
+  ASSERT_EQ(std::string(row.form), "TTarvoMain");
+  std::uint8_t proceed = 0;
+  std::unique_ptr<Form> main = test::MakeRowForm(row.form, app_.get(), &proceed);
+  main->Show();
+  app_->ProcessMessages();
+  FormWindow& w = WindowOf(*main);
+  EXPECT_EQ(Fl::focus(), w.WidgetOf(row.focus));
+  // No default and no cancel button: Enter and Escape press nothing.
+  PersonPresses(w, FL_Enter);
+  PersonPresses(w, FL_Escape);
+  app_->ProcessMessages();
+  EXPECT_TRUE(trace_.Events("user").size() == 2u) << "the keys are reported, nothing pressed";
+  // Tab, then Enter presses the focused Update button.
+  PersonPresses(w, FL_Tab);
+  EXPECT_EQ(Fl::focus(), w.WidgetOf("cmdUpdate"));
+  EXPECT_EQ(main->ActiveControl(), &main->Get<BitBtn>("cmdUpdate"));
+  EXPECT_TRUE(w.ButtonOf("cmdUpdate")->IsDefault()) << "the outline is on what Enter presses";
+  PersonPresses(w, FL_Enter);
+  app_->ProcessMessages();
+  const std::vector<std::string> users = trace_.Events("user");
+  ASSERT_EQ(users.size(), 3u);
+  EXPECT_EQ(users[2], R"({"ev":"user","action":"enter","form":"TTarvoMain"})");
+  // Shift-Tab goes back to the list.
+  PersonPresses(w, FL_Tab, FL_SHIFT);
+  EXPECT_EQ(Fl::focus(), w.WidgetOf("cboDrives"));
+  EXPECT_FALSE(w.ButtonOf("cmdUpdate")->IsDefault());
+}
+
+TEST_F(DesktopLoop, MessageDialogsOpenOnTheirDefaultButtonAndEnterPressesTheFocusedOne) {
+  for (const test::DialogKeyRow& row : test::DialogKeyRows()) {
+    const std::vector<MsgDlgButton> buttons = test::RowRequest(row).buttons;
+    for (int key : {FL_Enter, FL_Escape, FL_Tab}) {
+      SCOPED_TRACE(std::string(row.shows) + " " + std::to_string(key));
+      int focusAtOpen = -1;
+      WhenMessageShown(*backend_, [&](MessageWindow& shown) {
+        focusAtOpen = shown.FocusedButton().value_or(-1);
+        if (key == FL_Tab) {
+          // Tab moves the focus to the next button; Enter presses that one.
+          PersonPresses(shown, FL_Tab);
+          PersonPresses(shown, FL_Enter);
+        } else {
+          PersonPresses(shown, key);
+        }
+      });
+      const MsgDlgButton pressed = test::ShowRowDialog(row);
+      ASSERT_GE(focusAtOpen, 0);
+      EXPECT_EQ(buttons.at(static_cast<std::size_t>(focusAtOpen)), row.focus);
+      if (key == FL_Enter) {
+        EXPECT_EQ(pressed, row.enter);
+      } else if (key == FL_Escape) {
+        EXPECT_EQ(pressed, row.escape);
+      } else {
+        EXPECT_EQ(pressed, buttons[(static_cast<std::size_t>(focusAtOpen) + 1) % buttons.size()]);
+      }
+      CancelTimeouts();
+    }
+  }
+}
 
 TEST_F(DesktopLoop, MessageDialogShowsKindCaptionAndButtons) {
   WhenMessageShown(*backend_, [&](MessageWindow& shown) {

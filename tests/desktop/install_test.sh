@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, the packaging tool, their manual pages,
-# the desktop entry with its icon and the polkit action in place; the entry
-# starts the installed program through pkexec, and the installed program
-# needs no FLTK library.
+# cmake --install puts the program, the packaging tool, their manual pages
+# (tarvo in section 8, tarvo-pack in section 1, compressed), the desktop entry
+# with its icon, the polkit action, the licence and the change log in place;
+# the entry starts the installed program through pkexec, and the installed
+# program needs no FLTK library.
 #
 #   install_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -13,7 +14,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in bin/tarvo bin/tarvo-pack share/applications/tarvo.desktop share/pixmaps/tarvo.xpm \
-  share/man/man1/tarvo.1 share/man/man1/tarvo-pack.1 share/polkit-1/actions/org.tarvo.tarvo.policy; do
+  share/man/man8/tarvo.8.gz share/man/man1/tarvo-pack.1.gz \
+  share/polkit-1/actions/org.tarvo.tarvo.policy share/doc/tarvo/copyright \
+  share/doc/tarvo/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/tarvo" ] || fail "bin/tarvo is not executable"
@@ -30,10 +33,11 @@ if command -v xmllint >/dev/null; then
   xmllint --noout "$policy" || fail "the polkit action is no well-formed XML"
 fi
 if command -v man >/dev/null; then
-  for page in tarvo tarvo-pack; do
-    MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" >/dev/null 2>"$2/man-$page.err" \
-      || fail "man cannot format $page.1"
-    if grep -q 'warning' "$2/man-$page.err"; then cat "$2/man-$page.err"; fail "$page.1 has warnings"; fi
+  for page in man8/tarvo.8 man1/tarvo-pack.1; do
+    name="$(basename "$page")"
+    MANWIDTH=80 man -l "$prefix/share/man/$page.gz" >/dev/null 2>"$2/man-$name.err" \
+      || fail "man cannot format $name"
+    if grep -q 'warning' "$2/man-$name.err"; then cat "$2/man-$name.err"; fail "$name has warnings"; fi
   done
 fi
 icon=$(sed -n 's/^Icon=//p' "$entry")

@@ -944,6 +944,21 @@ const Scenario kSafety[] = {
      .keyEvents = {"click cmdUpdate", kSuccess, "TReboot -> cmdRebootLater", "terminate"},
      .revisions = {"B1ZZ"},
      .check = [](const Transcript& t) { EXPECT_TRUE(t.Of("reboot").empty()); }},
+    // The restart warning opens with the focus on Later (first in tab
+    // order): Enter presses Later, not the default button Now.
+    {.name = "EnterOnTheRestartWarningPressesLaterWhichHasTheFocus",
+     .status = 0,
+     .settings = {.REBOOT = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"}, {"answer": "enter"})"),
+     .keyEvents = {"click cmdUpdate", kSuccess, "TReboot -> enter", "terminate"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_TRUE(t.Of("reboot").empty());
+           ASSERT_EQ(t.Of("form").size(), 1u);
+           EXPECT_EQ(t.Of("form")[0].at("focus"), "cmdRebootLater");
+         }},
     {.name = "PlaceholderProfileDataOnARealBackend",
      .status = 1,
      .settings = {},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/terminal/TerminalTestSupport.h"
+#include "tests/ui/FormKeyRows.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Form.h"
@@ -146,7 +147,7 @@ TEST_F(FormKeyboardTest, EnterAndSpacePressTheFocusedButtonEscapeIsForTheCaller)
   EXPECT_EQ(letter.control, close_);
 }
 
-TEST(FormKeyboardDialogs, StartOnTheDefaultButton) {
+TEST(FormKeyboardDialogs, StartOnTheFirstControlInTabOrder) {
   testing::CellMeasuringBackend backend;
   Application app(backend);
   TUpdateCfm cfm(&app);
@@ -154,16 +155,46 @@ TEST(FormKeyboardDialogs, StartOnTheDefaultButton) {
   FormKeyboard cfmKeys(cfm);
   EXPECT_EQ(cfmKeys.Focused(), cfm.cmdOK);
 
-  // The restart warning: Now is the default although Later comes first in
-  // tab order; after the design captions, L and N press their buttons.
+  // The restart warning: Later comes first in tab order and has the focus,
+  // although Now is the default button; after the design captions, L and N
+  // press their buttons.
   TReboot reboot(&app);
   FormKeyboard rebootKeys(reboot);
-  EXPECT_EQ(rebootKeys.Focused()->Name(), "cmdRebootNow");
+  EXPECT_EQ(rebootKeys.Focused()->Name(), "cmdRebootLater");
   EXPECT_EQ(rebootKeys.HandleKey(K(KeyCode::kTab)).kind, FormCommand::Kind::kRedraw);
+  EXPECT_EQ(rebootKeys.Focused()->Name(), "cmdRebootNow");
+  EXPECT_EQ(rebootKeys.HandleKey(C(U'L')).control->Name(), "cmdRebootLater");
   EXPECT_EQ(rebootKeys.Focused()->Name(), "cmdRebootLater");
   EXPECT_EQ(rebootKeys.HandleKey(C(U'n')).control->Name(), "cmdRebootNow");
-  EXPECT_EQ(rebootKeys.HandleKey(C(U'L')).control->Name(), "cmdRebootLater");
   EXPECT_EQ(rebootKeys.HandleKey(C(U'q')).kind, FormCommand::Kind::kNone);
+}
+
+// What the terminal makes of Enter and Escape in every window and dialog of
+// the program: the button the key presses through the front-end.
+TEST(FormKeyboardDialogs, EnterAndEscapeOnEveryFormFollowTheRule) {
+  testing::CellMeasuringBackend backend;
+  Application app(backend);
+  for (const test::FormKeyRow& row : test::FormKeyRows()) {
+    SCOPED_TRACE(row.form);
+    std::uint8_t proceed = test::kProceedBefore;
+    std::unique_ptr<Form> form = test::MakeRowForm(row.form, &app, &proceed);
+    FormKeyboard keys(*form);
+    ASSERT_NE(keys.Focused(), nullptr);
+    EXPECT_EQ(keys.Focused()->Name(), row.focus);
+    // Enter: a click of the focused button, or the form's Enter (the default
+    // button; on a list of a form without one, the list opens instead).
+    const FormCommand enter = keys.HandleKey(K(KeyCode::kEnter));
+    std::string pressed;
+    if (enter.kind == FormCommand::Kind::kClick) pressed = enter.control->Name();
+    if (enter.kind == FormCommand::Kind::kEnter && form->EnterButton())
+      pressed = form->EnterButton()->Name();
+    EXPECT_EQ(pressed, row.enter.button);
+    if (keys.PopupOpen()) keys.HandleKey(K(KeyCode::kEscape));
+    // Escape: the cancel button, which the front-end presses.
+    EXPECT_EQ(keys.HandleKey(K(KeyCode::kEscape)).kind, FormCommand::Kind::kEscape);
+    const BitBtn* cancel = form->CancelButton();
+    EXPECT_EQ(cancel ? cancel->Name() : std::string(), row.escape.button);
+  }
 }
 
 struct AcceleratorCase {

@@ -188,6 +188,26 @@ TEST_F(MainWindowPicture, ShowsColoursFocusAndTheDisabledLook) {
   EXPECT_NE(focused.RowText(updateBtn->row).find("["), std::string::npos);
 }
 
+TEST(DialogButtons, TheFocusedAndTheDefaultButtonAreToldApart) {
+  testing::CellMeasuringBackend backend;
+  Application app(backend);
+  TReboot reboot(&app);
+  reboot.Localize(0);
+  FormKeyboard keys(reboot);
+  Canvas canvas(80, 24);
+  PaintAlone(canvas, reboot, &keys);
+  const auto later = Find(canvas, "Later");
+  ASSERT_TRUE(later) << ScreenText(canvas);
+  // Later has the focus; Now, the default button, has double brackets.
+  EXPECT_NE(canvas.RowText(later->row).find("<   Later   >  [[   Now   ]]"), std::string::npos)
+      << canvas.RowText(later->row);
+  keys.HandleKey({KeyCode::kTab});
+  Canvas moved(80, 24);
+  PaintAlone(moved, reboot, &keys);
+  EXPECT_NE(moved.RowText(later->row).find("[   Later   ]  <    Now    >"), std::string::npos)
+      << moved.RowText(later->row);
+}
+
 TEST_F(MainWindowPicture, OpensTheListBelowOrAboveWhereThereIsRoom) {
   ComboBox& list = main_.Get<ComboBox>("cboDrives");
   list.AddItem(" 0-0-0-0 D:second line");

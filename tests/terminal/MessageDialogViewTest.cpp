@@ -143,6 +143,14 @@ TEST(MessageDialogView, ShowsCaptionSignTextAndButtons) {
   EXPECT_FALSE(canvas.At(yes->col + 1, yes->row).style.underline);
   EXPECT_EQ(canvas.At(yes->col, yes->row).style.bg, Ink::kNavy);
   EXPECT_EQ(canvas.At(no->col, no->row).style.bg, Ink::kSilver);
+  // Focus moved to No: No in angle brackets, the default button Yes in double
+  // square ones.
+  view.HandleKey(K(KeyCode::kTab));
+  Canvas moved(100, 30);
+  view.Paint(moved, testing::ColourTheme(), area);
+  const std::string row = moved.RowText(yes->row);
+  EXPECT_NE(row.find("[[ Yes  ]]"), std::string::npos) << row;
+  EXPECT_NE(row.find("<   No   >"), std::string::npos) << row;
   // Centred on the screen.
   const DialogLayout l = view.Layout(area);
   EXPECT_LE(std::abs((l.outer.col) - (area.Right() - l.outer.Right())), 1);

@@ -7,7 +7,10 @@
 #
 #   tmux_test.sh PART --work DIR [--sim tarvo-sim --pack tarvo-pack --demo DIR] [--probe PROBE]
 #
-# PART: update     a simulated update from the warning to the restart dialog
+# PART: update     a simulated update from the warning to the restart dialog,
+#                  whose focus starts on Later, which Enter presses
+#       confirm    the other visual style: the checklist, the confirmation
+#                  dialog (focus and Enter on Update) and the restart dialog
 #       interrupt  Ctrl-C at the warning ends at once; during the flash Ctrl-C
 #                  or SIGQUIT waits for the write and the drive's word, then the
 #                  outcome is printed on the restored terminal and the status is 0
@@ -152,11 +155,14 @@ rows_with() {
   screen | grep -nF -- "$1" | cut -d: -f1 | awk 'NR==1{f=$1} {l=$1} END{print f-1, l-1}'
 }
 
-# The demo package written into a copy of tarvo-sim, with LANGUAGE $1.
+# The demo package written into a copy of tarvo-sim, with LANGUAGE $1 and
+# VISUAL_STYLE $2 (0 if not given).
 prepare() {
-  local language="$1"
+  local language="$1" style="${2:-0}"
   cp "$demo/drives.json" "$work/"
-  sed "s/\"LANGUAGE\": \"0\"/\"LANGUAGE\": \"$language\"/" "$demo/package.json" >"$work/package.json"
+  sed -e "s/\"LANGUAGE\": \"0\"/\"LANGUAGE\": \"$language\"/" \
+    -e "s/\"VISUAL_STYLE\": \"0\"/\"VISUAL_STYLE\": \"$style\"/" \
+    "$demo/package.json" >"$work/package.json"
   "$sim" make-image --revision B1ZZ --size 524288 "$work/fw-b1zz.bin" >/dev/null
   "$pack" write "$sim" "$work/package.json" "$work/tarvo-sim" >/dev/null
 }
@@ -219,16 +225,49 @@ case "$part" in
     wait_for "Reboot Warning"
     wait_for "Your computer needs to be rebooted."
     wait_for "Later"
+    # Later, first in tab order, has the focus; Now is the default button.
+    shows -E "<   Later   > +\[\[ +Now +\]\]" || fail "not Later focused and Now the default"
     screen >"$work/terminal-restart.txt"
-    keys Enter  # Now is the default button
+    keys Tab
+    shows -E "\[   Later   \] +< +Now +>" || fail "Tab did not move the focus to Now"
+    keys BTab
+    shows -E "<   Later   > +\[\[ +Now +\]\]" || fail "Shift-Tab did not move it back"
+    keys Enter  # presses Later, which has the focus
 
     status="$(wait_end)"
     [ "$status" = 0 ] || fail "tarvo-sim ended with $status"
     expect_restored
-    grep -q '"ev":"reboot"' "$work/transcript.jsonl" || fail "no restart was requested"
-    grep -q '"form":"TReboot".*"answer":"cmdRebootNow"' "$work/transcript.jsonl" || fail "no Now"
+    if grep -q '"ev":"reboot"' "$work/transcript.jsonl"; then fail "Enter on Later restarted"; fi
+    grep -q '"form":"TReboot".*"focus":"cmdRebootLater","answer":"cmdRebootLater"' \
+      "$work/transcript.jsonl" || fail "the restart warning was not answered with Later"
     grep -qE '"root":"F:\\\\","revision":"B1ZZ"' "$work/transcript.jsonl" ||
       fail "the drive does not carry B1ZZ at the end"
+    ;;
+
+  confirm)
+    prepare 0 1
+    run_sim
+    wait_for "Please update FW after making sure"
+    keys Enter  # OK, the default button, has the focus
+    wait_for "It will be updated from"
+    keys Tab   # from the list to Update
+    keys Enter
+    wait_for "Update Confirm ..."
+    # Update, first in tab order and the default button, has the focus.
+    shows -E "<  +Update +>" || fail "the confirmation does not open on Update"
+    shows -E "\[ +Cancel +\]" || fail "Cancel is not drawn unfocused"
+    screen >"$work/terminal-confirm.txt"
+    keys Enter  # confirms
+    wait_for "FW updating is completely successful." 120
+    shows -E "<  +Reboot +>" || fail "the restart dialog does not open on Reboot"
+    keys Enter
+    status="$(wait_end)"
+    [ "$status" = 0 ] || fail "tarvo-sim ended with $status"
+    expect_restored
+    t="$work/transcript.jsonl"
+    grep -q '"form":"TUpdateCfm".*"focus":"cmdOK","answer":"cmdOK"' "$t" || fail "not confirmed"
+    grep -q '"form":"TRebootZEMO".*"focus":"cmdRebootZEMONow"' "$t" || fail "no restart dialog"
+    grep -q '"ev":"reboot"' "$t" || fail "no restart was requested"
     ;;
 
   interrupt)

@@ -151,6 +151,78 @@ TEST(Form, EnterAndEscapePressTheDefaultAndCancelButtons) {
   EXPECT_FALSE(form.PressEscape());
 }
 
+std::string Focused(const Form& form) {
+  const Control* c = form.ActiveControl();
+  return c ? c->Name() : "(none)";
+}
+
+TEST(Form, OpensWithTheFocusOnItsFirstControlInTabOrder) {
+  // Declared order: the list first, then the buttons.
+  SampleForm declared(nullptr);
+  declared.Show();
+  EXPECT_EQ(Focused(declared), "list");
+  // A tab order given in the design comes before the declared order.
+  FormResource layout = SampleLayout();
+  for (ControlResource& r : layout.controls) {
+    if (r.name == "close") r.tabOrder = 0;
+    if (r.name == "list") r.tabOrder = 1;
+  }
+  SampleForm ordered(nullptr, layout);
+  EXPECT_EQ(Focused(ordered), "close");
+  ordered.button("close").SetEnabled(false);
+  ordered.Show();  // opens on the first control that can take the focus
+  EXPECT_EQ(Focused(ordered), "list");
+}
+
+TEST(Form, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+  SampleForm form(nullptr);
+  form.Show();
+  // The focus is on the list: Enter is the default button's.
+  EXPECT_EQ(form.EnterButton(), &form.button("ok"));
+  EXPECT_TRUE(form.SetActiveControl(&form.button("custom")));
+  EXPECT_TRUE(form.PressEnter());
+  EXPECT_TRUE(form.SetActiveControl(&form.button("cancel")));
+  EXPECT_TRUE(form.PressEnter());
+  EXPECT_EQ(form.calls, (std::vector<std::string>{"shown(Sample)", "customClick(custom)",
+                                                  "cancelClick(cancel)"}));
+  // A focused Close-kind button closes its form and runs no handler.
+  EXPECT_TRUE(form.SetActiveControl(&form.button("close")));
+  EXPECT_TRUE(form.PressEnter());
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(form.calls.size(), 3u);
+}
+
+TEST(Form, TheFocusGoesOnlyToEnabledShowingListsAndButtonsAndMovesOn) {
+  SampleForm form(nullptr);
+  form.Show();
+  EXPECT_FALSE(form.SetActiveControl(&form.label()));
+  form.button("yes").SetEnabled(false);
+  EXPECT_FALSE(form.SetActiveControl(&form.button("yes")));
+  EXPECT_EQ(Focused(form), "list");
+  // Tab order, round the end both ways, past the disabled button.
+  std::vector<std::string> seen;
+  for (int i = 0; i < 6; ++i) {
+    form.SelectNext(true);
+    seen.push_back(Focused(form));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"ok", "cancel", "close", "custom", "list", "ok"}));
+  form.SelectNext(false);
+  form.SelectNext(false);
+  EXPECT_EQ(Focused(form), "custom");
+  // The focused button is disabled: the next one in tab order has the focus
+  // at once, and keeps it when the first comes back.
+  EXPECT_TRUE(form.SetActiveControl(&form.button("cancel")));
+  form.button("cancel").SetVisible(false);
+  EXPECT_EQ(Focused(form), "close");
+  form.button("cancel").SetVisible(true);
+  EXPECT_EQ(Focused(form), "close");
+  // Nothing can take it: none, and Enter is the default button's again.
+  for (const char* b : {"ok", "cancel", "close", "custom"}) form.button(b).SetEnabled(false);
+  form.list().SetEnabled(false);
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+  EXPECT_EQ(form.EnterButton(), nullptr);
+}
+
 TEST(Form, ResourceErrorsNameTheirCause) {
   struct Case {
     const char* name;

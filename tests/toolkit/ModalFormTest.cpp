@@ -58,7 +58,7 @@ TEST_F(ModalFormTest, TheTranscriptShowsTheFormsTextsAndTheAnswer) {
   EXPECT_EQ(
       trace_.Events("form"),
       (std::vector<std::string>{
-          R"({"ev":"form","form":"TAsk","caption":"Update Confirm ...","texts":{"label":"Line one\nline two","inner":"In","ok":"OK","cancel":"Cancel"},"answer":"cancel"})"}));
+          R"({"ev":"form","form":"TAsk","caption":"Update Confirm ...","texts":{"label":"Line one\nline two","inner":"In","ok":"OK","cancel":"Cancel"},"focus":"list","answer":"cancel"})"}));
   // A dialog's own changes are not recorded control by control.
   EXPECT_TRUE(trace_.Events("control").empty());
 }

@@ -90,7 +90,9 @@ TEST_F(DialogTest, RestartDialogsRestartExactlyOnceAndOnlyFromTheirRestartButton
   } cases[] = {
       {"TReboot", "cmdRebootLater", ModalResult::kCancel, 0},
       {"TReboot", "cmdRebootNow", ModalResult::kYes, 1},
-      {"TReboot", "enter", ModalResult::kYes, 1},  // Now is the default button
+      // Later has the focus when the dialog opens: Enter presses it, not the
+      // default button Now.
+      {"TReboot", "enter", ModalResult::kCancel, 0},
       {"TReboot", "close", ModalResult::kCancel, 0},
       {"TRebootZEMO", "cmdRebootZEMONow", ModalResult::kYes, 1},
       {"TRebootZEMO", "enter", ModalResult::kYes, 1},
@@ -152,7 +154,7 @@ TEST_F(DialogTest, TheTranscriptShowsTheDialogAsTheUserSawIt) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(
       lines[0].find(
-          R"("ev":"form","form":"TReboot","caption":"Reboot Warning","texts":{"Label1":"Your computer needs to be rebooted.","cmdRebootLater":"Later","cmdRebootNow":"Now"},"answer":"cmdRebootLater"})"),
+          R"("ev":"form","form":"TReboot","caption":"Reboot Warning","texts":{"Label1":"Your computer needs to be rebooted.","cmdRebootLater":"Later","cmdRebootNow":"Now"},"focus":"cmdRebootLater","answer":"cmdRebootLater"})"),
       std::string::npos)
       << lines[0];
 }

@@ -136,6 +136,47 @@ class DialogForm : public Form {
   }
 };
 
+// A dialog of two buttons in a row whose design gives tab orders: `first`
+// (kind firstKind) has tab order 0 although declared after `second`.
+FormResource RowResource(const char* className, ButtonKind firstKind, ButtonKind secondKind) {
+  FormResource f{
+      .className = className,
+      .name = "Row",
+      .caption = className,
+      .size = {220, 60},
+      .clientSize = true,
+      .position = FormPosition::kScreenCenter,
+      .borderStyle = BorderStyle::kDialog,
+      .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
+  };
+  f.controls = {{.kind = ControlKind::kBitBtn,
+                 .name = "second",
+                 .bounds = {110, 20, 90, 25},
+                 .caption = "Second",
+                 .tabOrder = 1,
+                 .buttonKind = secondKind},
+                {.kind = ControlKind::kBitBtn,
+                 .name = "first",
+                 .bounds = {10, 20, 90, 25},
+                 .caption = "First",
+                 .tabOrder = 0,
+                 .buttonKind = firstKind}};
+  f.events = {{"first", EventKind::kClick, "FirstClick"},
+              {"second", EventKind::kClick, "SecondClick"}};
+  return f;
+}
+
+class RowForm : public Form {
+ public:
+  RowForm(Object* owner, const FormResource& resource) : Form(owner, resource) {
+    Connect<RowForm>(
+        {{"FirstClick", &RowForm::FirstClick}, {"SecondClick", &RowForm::SecondClick}});
+  }
+  void FirstClick(Object*) { clicks.push_back("first"); }
+  void SecondClick(Object*) { clicks.push_back("second"); }
+  std::vector<std::string> clicks;
+};
+
 std::wstring ClassOf(HWND w) {
   wchar_t name[64] = {};
   ::GetClassNameW(w, name, 64);
@@ -349,6 +390,106 @@ TEST_F(Win32FrontEndTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
   ::SendMessageW(window_->Handle(), WM_COMMAND, IDCANCEL, 0);
   app_.ProcessMessages();
   EXPECT_EQ(form_->clicks, (std::vector<std::string>{"ok", "cancel"}));
+}
+
+// The window that has the focus on a thread, where a person's keys go.
+HWND FocusOf(DWORD thread) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+TEST_F(Win32FrontEndTest, DialogsOpenOnTheFirstControlInTabOrderAndEnterPressesTheFocusedOne) {
+  struct Case {
+    const char* name;
+    ButtonKind first;
+    ButtonKind second;
+    std::vector<WPARAM> keys;  // in order; the last one ends the dialog
+    const wchar_t* focus;      // caption of the button focused at open
+    ModalResult result;
+    std::vector<std::string> clicks;
+  } cases[] = {
+      // Like the restart warning: a Close-kind button first, the default
+      // (Yes) second. Enter presses the focused Close-kind button: no click
+      // handler, the dialog ends with Cancel.
+      {"TLaterNow",
+       ButtonKind::kClose,
+       ButtonKind::kYes,
+       {VK_RETURN},
+       L"First",
+       ModalResult::kCancel,
+       {}},
+      // Escape there presses nothing; Tab goes to the default, Enter presses it.
+      {"TLaterNowTab",
+       ButtonKind::kClose,
+       ButtonKind::kYes,
+       {VK_ESCAPE, VK_TAB, VK_RETURN},
+       L"First",
+       ModalResult::kYes,
+       {"second"}},
+      // Like the confirmation: OK first in tab order though declared second.
+      {"TConfirm",
+       ButtonKind::kOk,
+       ButtonKind::kCancel,
+       {VK_RETURN},
+       L"First",
+       ModalResult::kOk,
+       {"first"}},
+      {"TConfirmTab",
+       ButtonKind::kOk,
+       ButtonKind::kCancel,
+       {VK_TAB, VK_RETURN},
+       L"First",
+       ModalResult::kCancel,
+       {"second"}},
+      {"TConfirmEscape",
+       ButtonKind::kOk,
+       ButtonKind::kCancel,
+       {VK_ESCAPE},
+       L"First",
+       ModalResult::kCancel,
+       {"second"}},
+  };
+  const DWORD mainThread = ::GetCurrentThreadId();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FormResource resource = RowResource(c.name, c.first, c.second);
+    RowForm dialog(form_, resource);
+    // The caption of the focused button before each key.
+    std::vector<std::wstring> focusBeforeKeys;
+    std::thread user([&] {
+      HWND w = AwaitWindow(FormWindow::ClassName(), Widen(c.name).c_str());
+      if (!w) return;
+      for (WPARAM key : c.keys) {
+        HWND focus = nullptr;
+        for (int i = 0; i < 200 && !(focus && ::IsChild(w, focus)); ++i) {
+          focus = FocusOf(mainThread);
+          if (!(focus && ::IsChild(w, focus)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        focusBeforeKeys.push_back(focus ? TextOf(focus) : L"");
+        ::PostMessageW(focus, WM_KEYDOWN, key, 1);
+        ::PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      // A dialog the keys left open ends here, so that the test goes on.
+      for (int i = 0; i < 100 && ::IsWindowVisible(w); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (::IsWindowVisible(w)) app_.Post([&] { dialog.SetModalResult(ModalResult::kAbort); });
+    });
+    const ModalResult result = dialog.ShowModal();
+    user.join();
+    ASSERT_FALSE(focusBeforeKeys.empty());
+    EXPECT_EQ(focusBeforeKeys.front(), c.focus);
+    // Tab moved it to the second button.
+    for (std::size_t i = 1; i < c.keys.size() && i < focusBeforeKeys.size(); ++i) {
+      if (c.keys[i - 1] == VK_TAB) {
+        EXPECT_EQ(focusBeforeKeys[i], L"Second");
+      }
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(dialog.clicks, c.clicks);
+  }
 }
 
 TEST_F(Win32FrontEndTest, ProgressBarShowsRangeAndPosition) {

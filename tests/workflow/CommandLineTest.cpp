@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "usage: tarvo",
                         ""},
         CommandLineCase{"Version", {"--version"}, ExitStatus::kOk, false, false, "tarvo ", ""},
+        CommandLineCase{"ShortVersion", {"-V"}, ExitStatus::kOk, false, false, "tarvo ", ""},
         CommandLineCase{"List", {"--list"}, ExitStatus::kOk, false, true, "Package: ", ""},
         CommandLineCase{"ListJson", {"--list", "--json"}, ExitStatus::kOk, false, true, "{", ""},
         CommandLineCase{"JsonFirst", {"--json", "--list"}, ExitStatus::kOk, false, true, "{", ""},
@@ -214,6 +215,7 @@ TEST_F(TarvoCommandLineTest, VersionNamesTheProgramAndTheCarriedPackage) {
       << o.out;
   EXPECT_NE(o.out.find("\npackage date: "), std::string::npos);
   EXPECT_NE(o.out.find("\npackage tool version: "), std::string::npos);
+  EXPECT_EQ(Run({"-V"}).out, o.out);
 }
 
 TEST_F(TarvoCommandLineTest, ParsingTwiceInOneProcessStartsAfresh) {

@@ -1,6 +1,7 @@
 // A push button with a glyph and a caption side by side, centred, as the
-// window system's bitmap buttons draw them; a default button carries a dark
-// outline; a disabled one shows its disabled glyph and embossed grey text.
+// window system's bitmap buttons draw them; the button Enter presses (the
+// focused one, else the default one) carries a dark outline; a disabled one
+// shows its disabled glyph and embossed grey text.
 // Alt and the caption's accelerator key press it, as do a click and the space
 // bar when it has the focus.
 #pragma once
@@ -24,6 +25,7 @@ class ButtonWidget : public Fl_Button {
   void SetFont(const Font& font);
   // The disabled image may be none: the enabled one is then drawn.
   void SetGlyphs(Fl_Image* enabled, Fl_Image* disabled);
+  // Whether Enter presses this button now: the dark outline.
   void SetDefault(bool isDefault);
   bool IsDefault() const { return default_; }
 

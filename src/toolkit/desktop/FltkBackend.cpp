@@ -88,6 +88,7 @@ void FltkBackend::FormShown(Form& form) {
     if (form.Modal()) w->set_modal();
     w->show();
     w->SyncTitleBar();
+    w->ApplyFocus();
   }
   InvalidateForm(form);
 }
@@ -95,6 +96,9 @@ void FltkBackend::FormShown(Form& form) {
 void FltkBackend::FormHidden(Form& form) {
   if (FormWindow* w = WindowOf(form)) w->hide();
   InvalidateForm(form);
+  // The focus goes back to the main window, where the model has it.
+  if (Application* app = Application::Current())
+    if (Form* main = app->MainForm(); main && main != &form) InvalidateForm(*main);
 }
 
 void FltkBackend::InvalidateForm(Form& form) {
@@ -111,7 +115,10 @@ void FltkBackend::Paint() {
   std::vector<Component*> components;
   components.swap(dirty_);
   for (Form* f : forms)
-    if (FormWindow* w = WindowOf(*f)) w->SyncFrame();
+    if (FormWindow* w = WindowOf(*f)) {
+      w->SyncFrame();
+      w->ApplyFocus();
+    }
   for (Component* c : components)
     if (FormWindow* w = WindowOf(c->OwnerForm())) w->Sync(*c);
   for (auto& [form, window] : windows_) window->SyncTitleBar();
@@ -140,6 +147,9 @@ int FltkBackend::RunMessageWindow(const MessageContent& content, std::vector<std
   MessageWindow window(content, images_, Fl::w(), Fl::h());
   window.set_modal();
   window.show();
+  // The focus starts on the default button.
+  if (content.defaultButton >= 0 && content.defaultButton < window.ButtonCount())
+    window.Button(content.defaultButton)->take_focus();
   MessageWindow* outer = message_;
   const MessageContent* outerContent = messageContent_;
   message_ = &window;
@@ -177,7 +187,7 @@ bool FltkBackend::AnswerMessageWindow(const UserAction& input) {
   int index = -1;
   switch (input.kind) {
     case UserAction::Kind::kEnter:
-      index = content.defaultButton;
+      index = window.FocusedButton().value_or(content.defaultButton);
       break;
     case UserAction::Kind::kEscape:
       index = content.cancelButton;
@@ -282,7 +292,7 @@ bool FltkBackend::TakeInput(Application& app, const UserAction& input) {
     if (!window) return false;
     switch (input.kind) {
       case UserAction::Kind::kEnter:
-        if (!form.DefaultButton()) return false;
+        if (!form.EnterButton()) return false;
         window->PressKey(FL_Enter);
         return true;
       case UserAction::Kind::kEscape:
@@ -330,7 +340,7 @@ bool FltkBackend::ActOnMainWindow(Application& app, const UserAction& input) {
     case UserAction::Kind::kEnter:
     case UserAction::Kind::kEscape: {
       const bool enter = input.kind == UserAction::Kind::kEnter;
-      if (!(enter ? form->DefaultButton() : form->CancelButton())) return false;
+      if (!(enter ? form->EnterButton() : form->CancelButton())) return false;
       window->PressKey(enter ? FL_Enter : FL_Escape);
       return true;
     }

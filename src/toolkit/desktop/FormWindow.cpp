@@ -205,7 +205,7 @@ void FormWindow::Sync(Component& component) {
       auto* button = static_cast<ButtonWidget*>(widget);
       button->SetFont(btn.GetFont());
       button->SetCaption(btn.Caption());
-      button->SetDefault(btn.IsDefault());
+      button->SetDefault(&btn == form_.EnterButton());
       Fl_Image* enabled = nullptr;
       Fl_Image* disabled = nullptr;
       if (!btn.Glyph().Empty()) {
@@ -273,7 +273,34 @@ void FormWindow::CloseBox() {
   });
 }
 
+void FormWindow::ApplyFocus() {
+  if (shown() && (!Fl::modal() || Fl::modal() == this)) {
+    auto it = views_.find(form_.ActiveControl());
+    if (it != views_.end() && Fl::focus() != it->second.widget) it->second.widget->take_focus();
+  }
+  SyncEnterButton();
+}
+
+void FormWindow::TakeFocusFromWidgets() {
+  Fl_Widget* focused = Fl::focus();
+  if (!focused || !contains(focused)) return;
+  for (const auto& [component, view] : views_) {
+    if (view.widget != focused) continue;
+    if (view.control != form_.ActiveControl() && form_.SetActiveControl(view.control))
+      SyncEnterButton();
+    return;
+  }
+}
+
+void FormWindow::SyncEnterButton() {
+  const BitBtn* enter = form_.EnterButton();
+  for (const auto& [component, view] : views_)
+    if (component->Kind() == ControlKind::kBitBtn)
+      static_cast<ButtonWidget*>(view.widget)->SetDefault(view.control == enter);
+}
+
 void FormWindow::PressKey(int key) {
+  TakeFocusFromWidgets();
   Form* form = &form_;
   if (key == FL_Escape)
     backend_.UserInput(form_, UserAction::Escape(), [form] { form->PressEscape(); });
@@ -282,6 +309,15 @@ void FormWindow::PressKey(int key) {
 }
 
 int FormWindow::handle(int event) {
+  // Tab and Shift-Tab go round the form's tab order (FLTK's own would go by
+  // the order of the widgets).
+  if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab &&
+      !(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META))) {
+    TakeFocusFromWidgets();
+    form_.SelectNext(!(Fl::event_state() & FL_SHIFT));
+    ApplyFocus();
+    return 1;
+  }
   if (event == FL_SHORTCUT) {
     int key = Fl::event_key();
     if (key == FL_Enter || key == FL_KP_Enter) {
@@ -293,7 +329,16 @@ int FormWindow::handle(int event) {
       return 1;
     }
   }
-  return Fl_Double_Window::handle(event);
+  const int used = Fl_Double_Window::handle(event);
+  if (event == FL_PUSH || event == FL_KEYBOARD) {
+    // A click or FLTK's arrow keys moved the focus: the user did.
+    TakeFocusFromWidgets();
+  } else if (event == FL_FOCUS) {
+    // The window was activated and FLTK gave the focus to its first widget:
+    // the model says where it goes.
+    ApplyFocus();
+  }
+  return used;
 }
 
 }  // namespace tarvo::toolkit::desktop

@@ -4,6 +4,12 @@
 // that are windows of their own (lists, bars, buttons, group boxes), each group
 // in declared order, as on the window system the forms come from. The user's
 // input becomes actions on the model through the front-end.
+//
+// The focus is the model's (Form::ActiveControl): the window puts FLTK's
+// focus where the model has it when it opens and whenever the model moves it,
+// takes it back into the model when a click or FLTK's own arrow keys move it,
+// and moves it by the form's tab order on Tab. The button Enter presses (the
+// focused one, else the default one) carries the dark outline.
 #pragma once
 
 #include <FL/Fl_Double_Window.H>
@@ -52,6 +58,10 @@ class FormWindow : public Fl_Double_Window {
   void PressKey(int key);
   void CloseBox();
 
+  // FLTK's focus to the model's focused control, when this window is the one
+  // that takes the keys.
+  void ApplyFocus();
+
   int handle(int event) override;
 
  private:
@@ -61,6 +71,9 @@ class FormWindow : public Fl_Double_Window {
   };
   void Build(Control* parent, Fl_Group* into);
   Fl_Widget* Create(Control& control);
+  // A click or FLTK's arrow keys moved the focus: the model follows.
+  void TakeFocusFromWidgets();
+  void SyncEnterButton();
   static void OnButton(Fl_Widget* widget, void* control);
   static void OnList(Fl_Widget* widget, void* control);
   static void OnClose(Fl_Widget* window, void*);

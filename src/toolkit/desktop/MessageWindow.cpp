@@ -81,11 +81,12 @@ MessageWindow::MessageWindow(const MessageContent& content, PictureImages& image
     buttons_.push_back(b);
   }
   position((screenWidth - clientWidth) / 2, (screenHeight - clientHeight) / 2);
-  if (content.defaultButton >= 0 && content.defaultButton < n) {
-    Fl_Widget* first = buttons_[static_cast<std::size_t>(content.defaultButton)];
-    // Focus moves to the default button once the window is shown.
-    first->take_focus();
-  }
+}
+
+std::optional<int> MessageWindow::FocusedButton() const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    if (Fl::focus() == buttons_[i]) return static_cast<int>(i);
+  return std::nullopt;
 }
 
 void MessageWindow::OnButton(Fl_Widget* widget, void* index) {
@@ -102,11 +103,9 @@ int MessageWindow::handle(int event) {
   if (event == FL_SHORTCUT) {
     int key = Fl::event_key();
     if (key == FL_Enter || key == FL_KP_Enter) {
-      for (ButtonWidget* b : buttons_) {
-        if (Fl::focus() == b) {
-          b->do_callback();
-          return 1;
-        }
+      if (std::optional<int> focused = FocusedButton()) {
+        Button(*focused)->do_callback();
+        return 1;
       }
       for (ButtonWidget* b : buttons_) {
         if (b->IsDefault()) {

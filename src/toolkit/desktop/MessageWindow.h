@@ -37,6 +37,8 @@ class MessageWindow : public Fl_Double_Window {
   std::optional<int> Answer() const { return answer_; }
   ButtonWidget* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+  // The button that has the focus, if one has.
+  std::optional<int> FocusedButton() const;
   TextWidget* Text() const { return text_; }
 
   // The font of the text and the buttons.

@@ -14,20 +14,7 @@ namespace {
 // Lines a page key moves in the open list.
 constexpr int kPage = 8;
 
-int DeclaredIndex(const Form& form, const Control& control) {
-  const auto& all = form.Components();
-  return static_cast<int>(std::find(all.begin(), all.end(), &control) - all.begin());
-}
-
-bool Contains(const std::vector<Control*>& stops, const Control* c) {
-  return std::find(stops.begin(), stops.end(), c) != stops.end();
-}
-
 }  // namespace
-
-int TabRank(const Form& form, const Control& control) {
-  return control.TabOrder() >= 0 ? control.TabOrder() : DeclaredIndex(form, control);
-}
 
 ButtonText StripAccelerator(std::string_view caption) {
   ButtonText out;
@@ -49,53 +36,13 @@ ButtonText StripAccelerator(std::string_view caption) {
 
 FormKeyboard::FormKeyboard(Form& form) : form_(&form) {}
 
-std::vector<Control*> FormKeyboard::Stops() const {
-  std::vector<Control*> stops;
-  for (Component* c : form_->Components()) {
-    auto* control = dynamic_cast<Control*>(c);
-    if (!control || !control->Enabled() || !control->Showing()) continue;
-    if (c->Kind() != ControlKind::kComboBox && c->Kind() != ControlKind::kBitBtn) continue;
-    stops.push_back(control);
-  }
-  std::stable_sort(stops.begin(), stops.end(), [&](const Control* a, const Control* b) {
-    return TabRank(*form_, *a) < TabRank(*form_, *b);
-  });
-  return stops;
-}
-
-Control* FormKeyboard::Focused() {
-  const std::vector<Control*> stops = Stops();
-  if (stops.empty()) {
-    focused_ = nullptr;
-    return nullptr;
-  }
-  if (focused_ && Contains(stops, focused_)) return focused_;
-  if (focusRank_ < 0) {
-    BitBtn* def = form_->DefaultButton();
-    focused_ = def && Contains(stops, def) ? def : stops.front();
-  } else {
-    // The focused control went away: the next one in tab order takes over.
-    auto next = std::find_if(stops.begin(), stops.end(),
-                             [&](const Control* c) { return TabRank(*form_, *c) > focusRank_; });
-    focused_ = next != stops.end() ? *next : stops.front();
-  }
-  focusRank_ = TabRank(*form_, *focused_);
-  return focused_;
+Control* FormKeyboard::Focused() const {
+  return form_->ActiveControl();
 }
 
 int FormKeyboard::Highlight() const {
   if (!popup_ || popup_->ItemCount() == 0) return -1;
   return std::clamp(highlight_, 0, popup_->ItemCount() - 1);
-}
-
-void FormKeyboard::Move(int direction) {
-  Control* current = Focused();
-  const std::vector<Control*> stops = Stops();
-  if (!current || stops.empty()) return;
-  const int n = static_cast<int>(stops.size());
-  const int at = static_cast<int>(std::find(stops.begin(), stops.end(), current) - stops.begin());
-  focused_ = stops[static_cast<std::size_t>(((at + direction) % n + n) % n)];
-  focusRank_ = TabRank(*form_, *focused_);
 }
 
 void FormKeyboard::OpenPopup(ComboBox& list) {
@@ -158,15 +105,15 @@ FormCommand FormKeyboard::HandleKey(const Key& key) {
   auto* button = dynamic_cast<BitBtn*>(focused);
   switch (key.code) {
     case KeyCode::kTab:
-      Move(+1);
+      form_->SelectNext(true);
       return {Kind::kRedraw};
     case KeyCode::kBackTab:
-      Move(-1);
+      form_->SelectNext(false);
       return {Kind::kRedraw};
     case KeyCode::kLeft:
     case KeyCode::kRight:
       if (!button) return {};
-      Move(key.code == KeyCode::kRight ? +1 : -1);
+      form_->SelectNext(key.code == KeyCode::kRight);
       return {Kind::kRedraw};
     case KeyCode::kUp:
     case KeyCode::kDown: {
@@ -185,11 +132,13 @@ FormCommand FormKeyboard::HandleKey(const Key& key) {
       OpenPopup(*list);
       return {Kind::kRedraw};
     case KeyCode::kEnter:
-      if (list) {
+      if (button) return {Kind::kClick, button};
+      // On the list Enter is the form's, as on the desktop; where the form
+      // has no default button to press, it opens the list instead.
+      if (list && !form_->DefaultButton()) {
         OpenPopup(*list);
         return {Kind::kRedraw};
       }
-      if (button) return {Kind::kClick, button};
       return {Kind::kEnter};
     case KeyCode::kEscape:
       return {Kind::kEscape};
@@ -204,14 +153,13 @@ FormCommand FormKeyboard::HandleKey(const Key& key) {
       }
       if (key.ch >= 0x80) return {};
       const int wanted = std::tolower(static_cast<int>(key.ch));
-      for (Control* c : Stops()) {
+      for (Control* c : form_->TabStops()) {
         auto* b = dynamic_cast<BitBtn*>(c);
         if (!b) continue;
         const ButtonText t = StripAccelerator(b->Caption());
         if (t.mark >= 0 && std::tolower(static_cast<unsigned char>(
                                t.text[static_cast<std::size_t>(t.mark)])) == wanted) {
-          focused_ = b;
-          focusRank_ = TabRank(*form_, *b);
+          form_->SetActiveControl(b);
           return {Kind::kClick, b};
         }
       }

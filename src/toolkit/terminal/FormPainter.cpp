@@ -122,11 +122,16 @@ void PaintButton(Canvas& canvas, const Theme& theme, const Form& form, const Bit
   const CellRect lineClip = Intersect(clip, line);
   const Style style = theme.Button(button.GetFont(), form.GetColor(), button.Enabled(), focused);
   canvas.Fill(lineClip, style);
+  ButtonEdges edges = ButtonEdgesOf(focused, button.IsDefault());
+  const int textCells = TextCells(caption.text);
+  if (r.cols < textCells + 2 * static_cast<int>(edges.left.size()))
+    edges = ButtonEdgesOf(focused, false);  // a narrow button keeps its text whole
+  const int edge = static_cast<int>(edges.left.size());
   int used = 0;
-  const std::string text = ClipToCells(caption.text, std::max(0, r.cols - 2), &used);
+  const std::string text = ClipToCells(caption.text, std::max(0, r.cols - 2 * edge), &used);
   const int textCol = r.col + (r.cols - used) / 2;
-  canvas.Text(r.col, row, focused ? "<" : "[", style, lineClip);
-  canvas.Text(r.Right() - 1, row, focused ? ">" : "]", style, lineClip);
+  canvas.Text(r.col, row, edges.left, style, lineClip);
+  canvas.Text(r.Right() - edge, row, edges.right, style, lineClip);
   canvas.Text(textCol, row, text, style, lineClip);
   if (caption.mark >= 0 && static_cast<std::size_t>(caption.mark) < text.size()) {
     const int markCol = textCol + TextCells(std::string_view(text).substr(0, caption.mark));

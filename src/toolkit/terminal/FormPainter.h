@@ -3,7 +3,8 @@
 // the form's colour, and each control at the cells its pixel bounds map to
 // (CellGeometry): frames and group boxes first, then pictures, progress bars,
 // lists and buttons, labels last. Buttons read "[ Update ]", "< Update >" when
-// focused, in grey when disabled; a list shows its chosen line and a "▼";
+// focused, "[[ Now ]]" when the default button has not the focus, in grey
+// when disabled; a list shows its chosen line and a "▼";
 // its open pop-up is drawn over everything, below the list or above it where
 // there is more room.
 #pragma once

@@ -56,6 +56,7 @@ MessageDialogView::MessageDialogView(std::string caption, std::string text, Dial
       sign_(sign),
       buttons_(std::move(buttons)),
       cancel_(cancelButton),
+      default_(defaultButton),
       focus_(std::clamp(defaultButton, 0, std::max(0, static_cast<int>(buttons_.size()) - 1))) {}
 
 DialogLayout MessageDialogView::Layout(const CellRect& area) const {
@@ -128,8 +129,11 @@ void MessageDialogView::Paint(Canvas& canvas, const Theme& theme, const CellRect
     const ButtonText t = StripAccelerator(buttons_[i]);
     const int cells = TextCells(t.text);
     const int textCol = r.col + (r.cols - cells) / 2;
-    canvas.Text(r.col, r.row, focused ? "<" : "[", s, clip);
-    canvas.Text(r.Right() - 1, r.row, focused ? ">" : "]", s, clip);
+    ButtonEdges edges = ButtonEdgesOf(focused, static_cast<int>(i) == default_);
+    if (r.cols < cells + 2 * static_cast<int>(edges.left.size()))
+      edges = ButtonEdgesOf(focused, false);
+    canvas.Text(r.col, r.row, edges.left, s, clip);
+    canvas.Text(r.Right() - static_cast<int>(edges.right.size()), r.row, edges.right, s, clip);
     canvas.Text(textCol, r.row, t.text, s, clip);
     if (t.mark >= 0) {
       Style marked = s;

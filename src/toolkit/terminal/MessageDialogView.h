@@ -6,7 +6,8 @@
 // with Up, Down and the page keys. Focus starts on the default button; Left,
 // Right, Tab and Shift-Tab move it, Enter or Space press the focused button,
 // a letter the button it marks ("&Yes": Y), and Escape the cancel button
-// when the dialog has one.
+// when the dialog has one. The default button reads "[[ Yes ]]" while the
+// focus is on another button.
 #pragma once
 
 #include <optional>
@@ -54,6 +55,7 @@ class MessageDialogView {
   DialogSign sign_;
   std::vector<std::string> buttons_;
   int cancel_;
+  int default_;
   int focus_;
   int scroll_ = 0;
   int maxScroll_ = 0;  // from the last layout painted

@@ -391,7 +391,6 @@ MsgDlgButton TerminalBackend::RunMessageDialog(const MessageDialogRequest& reque
   layer.dialog = std::make_unique<MessageDialogView>(caption, request.text, SignOf(request.type),
                                                      captions, defaultIndex, cancelIndex);
   for (MsgDlgButton b : buttons) layer.names.emplace_back(ButtonName(b));
-  layer.defaultIndex = defaultIndex;
   layer.cancelIndex = cancelIndex;
   RunDialog(layer);
   return buttons[static_cast<std::size_t>(layer.answer)];
@@ -431,7 +430,8 @@ bool TerminalBackend::TakeInput(Application& app, const UserAction& input) {
     int index = -1;
     switch (input.kind) {
       case UserAction::Kind::kEnter:
-        index = top->defaultIndex;
+        // The focused button: the default one until a key moved the focus.
+        index = top->dialog->Focus();
         break;
       case UserAction::Kind::kEscape:
       case UserAction::Kind::kCloseWindow:

@@ -86,9 +86,8 @@ class TerminalBackend : public Backend {
     std::unique_ptr<FormKeyboard> keyboard;
     std::unique_ptr<MessageDialogView> dialog;
     int answer = -1;  // the dialog's button, once pressed
-    // The dialog's buttons by name, and which Enter and Escape press (-1: none).
+    // The dialog's buttons by name, and which Escape presses (-1: none).
     std::vector<std::string> names;
-    int defaultIndex = 0;
     int cancelIndex = -1;
   };
   class LayerGuard;

@@ -107,6 +107,12 @@ Style Theme::ListLine(bool highlighted) const {
                      : Style{.fg = Ink::kBlack, .bg = Ink::kWhite};
 }
 
+ButtonEdges ButtonEdgesOf(bool focused, bool isDefault) {
+  if (focused) return {"<", ">"};
+  if (isDefault) return {"[[", "]]"};
+  return {"[", "]"};
+}
+
 Style Theme::Button(const Font& font, Color background, bool enabled, bool focused) const {
   Style s = Text(font, background, enabled);
   if (focused && enabled) {

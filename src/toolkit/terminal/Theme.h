@@ -5,12 +5,24 @@
 // video and a disabled control dim; without UTF-8, frames and bars are ASCII.
 #pragma once
 
+#include <string_view>
+
 #include "toolkit/Color.h"
 #include "toolkit/Font.h"
 #include "toolkit/terminal/Canvas.h"
 #include "toolkit/terminal/ScreenWriter.h"
 
 namespace tarvo::toolkit::terminal {
+
+// The edges of a button: "[" and "]"; "<" and ">" for the focused one, drawn
+// in the focus colours too; "[[" and "]]" for the default button while the
+// focus is on another control, so that the button Enter presses when the
+// focus is on no button is told apart from the focused one.
+struct ButtonEdges {
+  std::string_view left;
+  std::string_view right;
+};
+ButtonEdges ButtonEdgesOf(bool focused, bool isDefault);
 
 // The ANSI colour nearest to a colour of the forms; system colours by their
 // usual desktop values (button face silver, window white, texts black).

@@ -52,7 +52,8 @@ WindowKind KindOf(const Control& control) {
     case ControlKind::kImage:
       return {L"STATIC", kChild | SS_BITMAP | SS_CENTERIMAGE};
     case ControlKind::kBitBtn:
-      return {L"BUTTON", kChild | WS_TABSTOP | BS_OWNERDRAW};
+      // BS_NOTIFY: the form learns when a button takes the focus.
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY};
     case ControlKind::kBevel:
     case ControlKind::kTimer:
       break;
@@ -215,7 +216,10 @@ void ControlWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     glyph = resources_.pictures.Bitmap(button.Glyph(), ::GetSysColor(COLOR_BTNFACE), part, parts);
   }
   const std::wstring caption = Widen(control_.Caption());
-  PaintButton(item, {caption.c_str(), font_, glyph, button.IsDefault()});
+  // The outline marks the button Enter presses: the focused one, else the
+  // default one.
+  const bool enter = &button == control_.OwnerForm().EnterButton();
+  PaintButton(item, {caption.c_str(), font_, glyph, enter});
 }
 
 COLORREF ControlWindow::TextColor() const {

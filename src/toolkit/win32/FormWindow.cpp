@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/windows/ExecutionStateApi.h"
 #include "toolkit/Application.h"
 #include "toolkit/Bevel.h"
@@ -104,6 +106,26 @@ FormWindow::FormWindow(Form& form, Win32Backend& backend) : form_(form), backend
     controls_.push_back(std::make_unique<ControlWindow>(window_, *control, id++, resources));
     byComponent_[component] = controls_.back().get();
   }
+  OrderTabStops();
+}
+
+void FormWindow::OrderTabStops() {
+  std::vector<ControlWindow*> stops;
+  for (const auto& c : controls_) {
+    const ControlKind kind = c->Model().Kind();
+    if (c->Handle() && (kind == ControlKind::kComboBox || kind == ControlKind::kBitBtn))
+      stops.push_back(c.get());
+  }
+  std::stable_sort(stops.begin(), stops.end(),
+                   [this](const ControlWindow* a, const ControlWindow* b) {
+                     return form_.TabRank(a->Model()) < form_.TabRank(b->Model());
+                   });
+  // The dialog keys go from a control to the next one below it.
+  HWND above = HWND_TOP;
+  for (ControlWindow* c : stops) {
+    ::SetWindowPos(c->Handle(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = c->Handle();
+  }
 }
 
 FormWindow::~FormWindow() {
@@ -174,6 +196,26 @@ void FormWindow::SyncFrame() {
     if (shown) ::SetForegroundWindow(window_);
     shown_ = shown;
   }
+  ApplyFocus();
+}
+
+void FormWindow::ApplyFocus() {
+  if (window_ && form_.Visible() && ::GetActiveWindow() == window_) FocusControl();
+}
+
+void FormWindow::FocusControl() {
+  Control* focused = form_.ActiveControl();
+  ControlWindow* c = focused ? ControlOf(*focused) : nullptr;
+  if (c && c->Handle() && ::GetFocus() != c->Handle()) ::SetFocus(c->Handle());
+}
+
+void FormWindow::TakeFocus(HWND focused) {
+  ControlWindow* c = focused ? ControlOfWindow(focused) : nullptr;
+  if (!c || &c->Model() == form_.ActiveControl() || !form_.SetActiveControl(&c->Model())) return;
+  // The outline of the button Enter presses moves with the focus.
+  for (const auto& b : controls_)
+    if (b->Model().Kind() == ControlKind::kBitBtn && b->Handle())
+      ::InvalidateRect(b->Handle(), nullptr, FALSE);
 }
 
 void FormWindow::SyncMenu() {
@@ -208,6 +250,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_COMMAND:
       Command(LOWORD(w), HIWORD(w));
+      return 0;
+    case WM_SETFOCUS:
+      // Activated: the focus goes on to the control that has it in the model,
+      // as a dialog box hands it to its focused control.
+      FocusControl();
       return 0;
     case WM_CLOSE: {
       // The form decides: without a Close entry in its window menu it stays.
@@ -251,6 +298,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
 
 void FormWindow::Command(int id, int code) {
   Form* form = &form_;
+  if (id == IDOK || id == IDCANCEL) TakeFocus(::GetFocus());
   if (id == IDOK) {
     backend_.UserInput(form_, UserAction::Enter(), [form] { form->PressEnter(); });
     return;
@@ -261,6 +309,12 @@ void FormWindow::Command(int id, int code) {
   }
   ControlWindow* c = ControlOfId(id);
   if (!c) return;
+  const ControlKind kind = c->Model().Kind();
+  if ((kind == ControlKind::kBitBtn && code == BN_SETFOCUS) ||
+      (kind == ControlKind::kComboBox && code == CBN_SETFOCUS)) {
+    TakeFocus(c->Handle());
+    return;
+  }
   Control* control = &c->Model();
   if (control->Kind() == ControlKind::kBitBtn && code == BN_CLICKED) {
     auto* button = static_cast<BitBtn*>(control);

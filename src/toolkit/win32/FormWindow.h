@@ -3,6 +3,12 @@
 // colour and its bevels). What the user does there (a click, a chosen line,
 // Enter, Escape, the close box) goes to the backend, which carries it out on
 // the model in the message loop.
+//
+// The focus is the model's (Form::ActiveControl): the form's window hands the
+// system's focus to the model's focused control when it is activated and
+// whenever the model moves it, the model follows when a click or the dialog
+// keys move the system's focus, and the lists and buttons lie in the z-order
+// of the form's tab order, which the dialog keys follow.
 #pragma once
 
 #include <map>
@@ -38,11 +44,18 @@ class FormWindow {
   void SyncMenu();
   void Sync(Component& component);
   void SyncAll();
+  // The system's focus to the model's focused control, when this window is
+  // the active one.
+  void ApplyFocus();
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
   void Command(int id, int code);
+  void FocusControl();
+  // The system's focus moved to one of the controls: the model follows.
+  void TakeFocus(HWND focused);
+  void OrderTabStops();
   void PaintForm();
   ControlWindow* ControlOfId(int id) const;
   ControlWindow* ControlOfWindow(HWND window) const;
