@@ -7,6 +7,7 @@
 #include "platform/Context.h"
 #include "platform/System.h"
 #include "platform/Trace.h"
+#include "tests/support/RecordingPower.h"
 #include "toolkit/Application.h"
 #include "toolkit/RecordingBackend.h"
 #include "toolkit/ScriptedUser.h"
@@ -25,17 +26,7 @@ using toolkit::ModalResult;
 using toolkit::ScriptedUser;
 using toolkit::ScriptStep;
 
-// Records restart requests; restarts nothing.
-class RecordingPower final : public platform::PowerBackend {
- public:
-  bool OpenProcessToken() override { return true; }
-  std::uint32_t EnableShutdownPrivilege() override { return 0; }
-  bool ExitSystem(std::uint32_t flags) override {
-    exits.push_back(flags);
-    return true;
-  }
-  std::vector<std::uint32_t> exits;
-};
+using test::RecordingPower;
 
 class DialogTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 
 #include "platform/Context.h"
 #include "platform/System.h"
+#include "tests/support/RecordingPower.h"
 #include "tests/ui/FormKeyRows.h"
 #include "toolkit/Application.h"
 #include "toolkit/Control.h"
@@ -26,17 +27,7 @@ using toolkit::FatalUiError;
 using toolkit::ScriptedUser;
 using toolkit::ScriptStep;
 
-// Records restart requests; restarts nothing.
-class RecordingPower final : public platform::PowerBackend {
- public:
-  bool OpenProcessToken() override { return true; }
-  std::uint32_t EnableShutdownPrivilege() override { return 0; }
-  bool ExitSystem(std::uint32_t flags) override {
-    exits.push_back(flags);
-    return true;
-  }
-  std::vector<std::uint32_t> exits;
-};
+using test::RecordingPower;
 
 std::string FocusName(const toolkit::Form& form) {
   const toolkit::Control* c = form.ActiveControl();
