@@ -106,4 +106,10 @@ ExitStatus ListingStatus(const DriveListing& listing) {
   return ExitStatus::kOk;
 }
 
+ListedPackage DescribeCarriedPackage(const PackageBlock& carried) {
+  std::vector<std::uint8_t> copy(carried.Data(), carried.Data() + kPackageBlockSize);
+  PackageBlock block(copy.data());
+  return DescribePackage(block);
+}
+
 }  // namespace tarvo

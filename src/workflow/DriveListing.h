@@ -59,6 +59,10 @@ struct DriveListing {
 // package's rules to them.
 DriveListing ListDrives(const PackageBlock& block);
 
+// The carried package as the listing describes it, read from a copy of
+// `block` (the carried block stays as it is).
+ListedPackage DescribeCarriedPackage(const PackageBlock& block);
+
 // kAccessDenied when rights were missing, else kNoPackage when the package is
 // damaged, else kOk: also when there is no drive, or the program carries no
 // firmware (the listing says so; it is what a program is before packing).

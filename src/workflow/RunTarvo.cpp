@@ -11,7 +11,7 @@
 
 namespace tarvo {
 
-ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
+ExitStatus RunTarvo(toolkit::Backend& frontEnd, CommandLineUpdate* commandLine) {
   toolkit::Application app(frontEnd);
   app.SetEndHold(&Parser::FirmwareBeingWritten);
   // The window outlives the loop: the application destroys its forms last.
@@ -19,7 +19,7 @@ ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
   std::optional<std::string> error;  // for the exception display
   try {
     app.Initialize();
-    window = app.CreateForm<TTarvoMain>();
+    window = app.CreateForm<TTarvoMain>(commandLine);
     app.Run();
     app.WaitForWorkers();
     return window->RunStatus();
@@ -38,6 +38,9 @@ ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
   } catch (const toolkit::FatalUiError&) {
   }
   if (error) app.ShowException(*error);
+  // The front-end could not show the outcome (nobody to answer the failure
+  // dialog): the outcome stands all the same.
+  if (window != nullptr && window->RunStatus() != ExitStatus::kOk) return window->RunStatus();
   return ExitStatus::kInternalError;
 }
 

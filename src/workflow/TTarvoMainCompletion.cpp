@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "device/AtapiDevice.h"
+#include "platform/Clock.h"
 #include "toolkit/Application.h"
 #include "toolkit/CaughtError.h"
 #include "toolkit/Color.h"
@@ -37,7 +38,11 @@ void TTarvoMain::CompleteUpdate() {
   tmr->SetEnabled(false);
   updateOk = true;
   for (int j = 1; j <= jobCount; ++j) {
-    if (devices[j] != nullptr && devices[j]->downloadResult != kDownloadSucceeded) updateOk = false;
+    jobs[j].downloaded = devices[j] != nullptr && devices[j]->downloadResult == kDownloadSucceeded;
+    if (devices[j] != nullptr && !jobs[j].downloaded) updateOk = false;
+  }
+  if (commandLine) NoteCommandLineDownloads();
+  for (int j = 1; j <= jobCount; ++j) {
     devices[j].reset();
     jobs[j].device = nullptr;
   }
@@ -45,13 +50,21 @@ void TTarvoMain::CompleteUpdate() {
   lblPercent->SetCaption(PercentText(100));
   ShowStatusAndPaint(Msg(TextId::kInquiry));
   bool answered[kMaxDrives] = {};
+  reidentifyStartNs = platform::NowNs();
   Reidentify(answered);
-  if (updateOk) CheckJobsAgainstTheirDrives(answered);
+  // The command line reports every job, also beside a failed one.
+  if (updateOk || commandLine) CheckJobsAgainstTheirDrives(answered);
 
   updateBusy = false;
   // Update follows the selected drive, as a choice in the list would set it.
   cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
+
+  if (commandLine) {
+    // No dialogs: the command line prints the report.
+    FinishCommandLineUpdate(answered);
+    return;
+  }
 
   if (!updateOk) {
     runStatus = ExitStatus::kUpdateFailed;
@@ -96,7 +109,7 @@ void TTarvoMain::Reidentify(bool answered[]) {
     const bool ok = master.Reidentify();
     if (drive >= 0 && drive < kMaxDrives) answered[drive] = ok;
   };
-  if (settings.AUTOMODE == 0) {
+  if (settings.AUTOMODE == 0 && !commandLine) {
     const int s = cboDrives->ItemIndex();
     for (int j = 1; j <= jobCount; ++j) ask(jobs[j].drive);
     FillDriveList();
@@ -113,7 +126,9 @@ void TTarvoMain::Reidentify(bool answered[]) {
 void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
   const AtapiDevice& master = *devices[0];
   for (int j = 1; j <= jobCount; ++j) {
-    const UpdateJob& job = jobs[j];
+    UpdateJob& job = jobs[j];
+    // Only a download that ended well can be confirmed.
+    if (!job.downloaded) continue;
     const int drive = job.drive;
     const DriveRecord* r = master.DriveAt(drive);
     if (r == nullptr || drive < 0 || drive >= kMaxDrives || !answered[drive]) {
@@ -127,7 +142,9 @@ void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
     if (now == before && block.NewFw(job.image + 1) != before) {
       updateOk = false;
       LogUpdateNotConfirmed(*r, block, job.image + 1, job.revisionBefore, true);
+      continue;
     }
+    job.confirmed = true;
   }
 }
 

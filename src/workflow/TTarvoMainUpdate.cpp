@@ -5,10 +5,12 @@
 #include <string>
 
 #include "device/AtapiDevice.h"
+#include "platform/Clock.h"
 #include "toolkit/Application.h"
 #include "toolkit/Color.h"
 #include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
+#include "workflow/CommandLineUpdate.h"
 #include "workflow/FlashParams.h"
 #include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
@@ -54,7 +56,8 @@ void TTarvoMain::cmdUpdateClick(Object*) {
     }
     runningWorkers = 0;
     for (int j = 1; j <= jobCount; ++j) {
-      const UpdateJob& job = jobs[j];
+      UpdateJob& job = jobs[j];
+      job.startNs = platform::NowNs();
       const DriveRecord* r = devices[0]->DriveAt(job.drive);
       // A job whose device could not open its drive fails here: no check
       // could ever pass on it and no command could reach its drive.
@@ -64,6 +67,8 @@ void TTarvoMain::cmdUpdateClick(Object*) {
           const UpdateLogJob log = DescribeUpdateJob(*r, block, job.image + 1);
           LogDownloadOutcome(log, "not started: the drive could not be opened", false);
         }
+        if (commandLine)
+          CommandLineJobNotStarted(job, "opening the drive", "the drive could not be opened");
         continue;
       }
       const int k = job.image;
@@ -73,13 +78,23 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       p.imageSize = block.BinSize(k + 1);
       p.bootCode = settings.BOOTCODE != 0;
       p.log = DescribeUpdateJob(*r, block, k + 1);
-      if (!PreFlight(job)) {
+      if (commandLine) {
+        // Nobody is there to take a disc out: this drive is not written, the
+        // others go on.
+        if (!CommandLinePreFlight(job)) {
+          job.device->downloadResult = kDownloadFailed;
+          LogDownloadOutcome(p.log, "not started: a disc is in the drive or its tray is open",
+                             false);
+          continue;
+        }
+      } else if (!PreFlight(job)) {
         // The user declined, or the program is ending: no further job starts.
         for (int rest = j; rest <= jobCount; ++rest)
           jobs[rest].device->downloadResult = kDownloadFailed;
         break;
       }
       new Parser(p, [this](Object* sender) { ParserTerminate(sender); });
+      job.started = true;
       ++runningWorkers;
       ++started;
     }
@@ -104,7 +119,7 @@ void TTarvoMain::cmdUpdateClick(Object*) {
 // that is already current, and the program ends).
 bool TTarvoMain::MakeJobs() {
   AtapiDevice& master = *devices[0];
-  if (settings.AUTOMODE == 0) {
+  if (settings.AUTOMODE == 0 && !commandLine) {
     const int s = updateSelection;
     const DriveRecord* r = master.DriveAt(s);
     // Whatever state the button is in, only a drive the package may update
@@ -124,7 +139,17 @@ bool TTarvoMain::MakeJobs() {
   }
   for (int i = 0; i < master.DriveCount() && jobCount < kDeviceSlots - 1; ++i) {
     const DriveRecord* r = master.DriveAt(i);
-    if (r && r->present == 1 && r->matched == 1) AddJob(i);
+    if (!r || r->present != 1 || r->matched != 1) continue;
+    if (!commandLine) {
+      AddJob(i);
+      continue;
+    }
+    // The command line writes the drives it chose, each with its report.
+    if (!commandLine->targets.write[static_cast<std::size_t>(i)]) continue;
+    AddJob(i);
+    const std::vector<DriveReport>& reported = commandLine->report.drives;
+    for (std::size_t k = 0; k < reported.size(); ++k)
+      if (reported[k].index == i) jobs[jobCount].report = static_cast<int>(k);
   }
   return true;
 }
@@ -171,6 +196,7 @@ bool TTarvoMain::PreFlight(const UpdateJob& job) {
 }
 
 void TTarvoMain::EnterProgrammingState() {
+  if (commandLine) BeginCommandLineProgress();
   pbar->SetRange(0, kProgressSteps);
   pbar->SetStep(1);
   tmr->SetEnabled(true);

@@ -1,0 +1,592 @@
+// `tarvo --update` end to end, as tarvo-sim cli runs it: each row is a
+// package, a simulated machine and the command line, and what must come of
+// it: the exit status, each drive's outcome in the JSON result, the drives'
+// revisions afterwards and the lines on standard error. Then the promise
+// that the command line sends the drives exactly what the window's
+// automatic mode sends, the JSON against the keys the manual page
+// documents, the progress lines, and the run without a screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/ProfileBlob.h"
+#include "package/PackageBlock.h"
+#include "tests/scenarios/ScenarioSupport.h"
+#include "tests/support/ForwardingBackend.h"
+#include "workflow/TarvoCommandLine.h"
+
+namespace tarvo::test {
+namespace {
+
+using nlohmann::json;
+
+std::string Drives(const std::string& list) {
+  return R"({"drives": [)" + list + "]}";
+}
+
+const std::string kOneImage = '[' + ImageFor() + ']';
+const std::string kE = R"({"root": "E:\\", "revision": "B100"})";
+const std::string kF = R"({"root": "F:\\", "revision": "B100"})";
+const std::string kOther =
+    R"({"root": "G:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S", "revision": "1.02"})";
+const std::vector<std::string> kUpdateYesJson = {"--update", "--yes", "--json"};
+
+std::vector<std::string> Args(std::vector<std::string> extra) {
+  std::vector<std::string> args = kUpdateYesJson;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+// "E: updated", "F: failed at writing", "G: refused": each drive of the
+// result in order.
+std::vector<std::string> Outcomes(const json& doc) {
+  std::vector<std::string> out;
+  for (const json& d : doc.at("drives")) {
+    std::string line = d.at("device").get<std::string>() + " " + d.at("outcome").get<std::string>();
+    if (d.at("outcome") == "failed") line += " at " + d.at("step").get<std::string>();
+    out.push_back(line);
+  }
+  return out;
+}
+
+// Command blocks that write firmware or move a tray.
+const std::string kWriteBuffer = "3B";
+const std::string kVendor = "F2";
+const std::string kEject = "1B 00 00 00 02";
+const std::string kLoad = "1B 00 00 00 03";
+
+int Writes(const Transcript& t, const std::string& drive) {
+  return t.Commands(drive, kWriteBuffer) + t.Commands(drive, kVendor);
+}
+
+struct CliCase {
+  const char* name;
+  int status = 0;
+  Settings settings = {.CHKDISC = '1'};
+  std::string images = kOneImage;
+  std::string drives = {};
+  std::vector<std::string> args = kUpdateYesJson;
+  CommandLineSetup setup = {};
+  std::vector<std::string> outcomes = {};   // of the JSON result
+  std::vector<std::string> revisions = {};  // each drive's revision afterwards
+  std::vector<std::string> errLines = {};   // lines standard error holds
+  std::function<void(const CommandLineRun&, const json& result)> check = {};
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (l == line) return true;
+  return false;
+}
+
+const CliCase kCases[] = {
+    {.name = "OneDriveUpdated",
+     .drives = Drives(kE),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           const json& d = doc.at("drives")[0];
+           EXPECT_EQ(d.at("revision"), "B100");
+           EXPECT_EQ(d.at("revision_after"), "B1ZZ");
+           EXPECT_EQ(d.at("new_revision"), "B1ZZ");
+           EXPECT_EQ(d.at("image"), 1);
+           EXPECT_EQ(d.at("path"), "verified");
+           EXPECT_EQ(d.at("image_sha256"), doc.at("package").at("images")[0].at("sha256"));
+           EXPECT_GT(d.at("seconds").get<double>(), 3.0);  // the pause before the commit
+           EXPECT_EQ(doc.at("restart_required"), false);
+           EXPECT_EQ(doc.at("status"), 0);
+           // Nothing is moved: the empty drive with its tray closed passes.
+           EXPECT_EQ(r.transcript.Commands("E:", kEject) + r.transcript.Commands("E:", kLoad), 0);
+           // --yes answers the question; nobody is asked.
+           ASSERT_EQ(r.transcript.Of("dialog").size(), 1u);
+           EXPECT_EQ(r.transcript.Of("dialog")[0].at("answer"), "Yes");
+           EXPECT_EQ(r.err.find("[y/N]"), std::string::npos);
+         }},
+    {.name = "TwoDrivesInListOrderAnotherModelLeftAlone",
+     .drives = Drives(kE + ", " + kOther + ", " + kF),
+     .outcomes = {"E: updated", "F: updated"},
+     .revisions = {"B1ZZ", "1.02", "B1ZZ"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_EQ(Writes(r.transcript, "G:"), 0); }},
+    {.name = "NamedDriveTheRulesReject",
+     .status = 4,
+     .drives = Drives(kE + ", " + kOther),
+     .args = Args({"--drive", "E:", "--drive", "g:"}),
+     .outcomes = {"E: skipped", "G: refused"},
+     .revisions = {"B100", "1.02"},
+     .errLines = {"tarvo: G: refused: not accepted by the package's rules",
+                  "tarvo: nothing written to any drive"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_EQ(Writes(r.transcript, "E:") + Writes(r.transcript, "G:"), 0);
+         }},
+    {.name = "NamedDriveAbsent",
+     .status = 4,
+     .drives = Drives(kE),
+     .args = Args({"--drive", "/dev/sr7"}),
+     .outcomes = {"/dev/sr7 refused"},
+     .revisions = {"B100"},
+     .errLines = {"tarvo: /dev/sr7 refused: no such drive"}},
+    {.name = "NamedByScsiAddress",
+     .drives = Drives(R"({"root": "E:\\", "address": [0, 0, 0, 0]},
+                         {"root": "F:\\", "address": [1, 0, 2, 0]})"),
+     .args = Args({"--drive", "1-0-2-0"}),
+     .outcomes = {"F: updated"},
+     .revisions = {"B100", "B1ZZ"}},
+    {.name = "DiscInTheTrayTheOtherGoesOn",
+     .status = 1,
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true}, )" + kF),
+     .outcomes = {"E: failed at disc and tray check", "F: updated"},
+     .revisions = {"B100", "B1ZZ"},
+     .errLines = {"tarvo: remove the disc from E: and close the tray"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_EQ(Writes(r.transcript, "E:"), 0);
+           EXPECT_EQ(r.transcript.Commands("E:", kEject) + r.transcript.Commands("E:", kLoad), 0);
+         }},
+    {.name = "DiscHandedOutWithEject",
+     .status = 1,
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true})"),
+     .args = Args({"--eject"}),
+     .outcomes = {"E: failed at disc and tray check"},
+     .revisions = {"B100"},
+     .errLines = {"tarvo: remove the disc from E: and close the tray"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_EQ(Writes(r.transcript, "E:"), 0);
+           EXPECT_EQ(r.transcript.Commands("E:", kEject), 1);
+         }},
+    {.name = "OpenEmptyTrayLeftOpen",
+     .status = 1,
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "tray": "open"})"),
+     .outcomes = {"E: failed at disc and tray check"},
+     .revisions = {"B100"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_EQ(r.transcript.Commands("E:", kLoad), 0); }},
+    {.name = "OpenEmptyTrayClosedWithEject",
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "tray": "open"})"),
+     .args = Args({"--eject"}),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_EQ(r.transcript.Commands("E:", kLoad), 1); }},
+    {.name = "AlreadyCurrentSkipped",
+     .drives = Drives(R"({"root": "E:\\", "revision": "B1ZZ"})"),
+     .outcomes = {"E: skipped"},
+     .revisions = {"B1ZZ"},
+     .errLines = {"tarvo: E: skipped: it already has revision B1ZZ (--force writes it again)"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_EQ(Writes(r.transcript, "E:"), 0); }},
+    {.name = "AlreadyCurrentForced",
+     .drives = Drives(R"({"root": "E:\\", "revision": "B1ZZ"})"),
+     .args = Args({"--force"}),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_GT(Writes(r.transcript, "E:"), 0); }},
+    {.name = "WritingFails",
+     .status = 1,
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                         "faults": {"write_fail": {"block": 3, "passes": 3}}})"),
+     .outcomes = {"E: failed at writing"},
+     .revisions = {"B100"},
+     .check =
+         [](const CommandLineRun&, const json& doc) {
+           const json& d = doc.at("drives")[0];
+           EXPECT_EQ(d.at("sense").at("key"), 3);
+           EXPECT_EQ(d.at("reason").get<std::string>().rfind("failed at WRITE BUFFER", 0), 0u)
+               << d.at("reason");
+           EXPECT_EQ(d.at("revision_after"), "B100");
+         }},
+    {.name = "VerifyingFails",
+     .status = 1,
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                         "faults": {"readback_mismatch": {"block": 2, "passes": 3}}})"),
+     .outcomes = {"E: failed at verifying"},
+     .revisions = {"B100"},
+     .check = [](const CommandLineRun&,
+                 const json& doc) { EXPECT_TRUE(doc.at("drives")[0].at("sense").is_null()); }},
+    {.name = "CommittingFails",
+     .status = 1,
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "faults": {"reject_commit": true}})"),
+     .outcomes = {"E: failed at committing"},
+     .revisions = {"B100"}},
+    {.name = "VendorBlockWritingFails",
+     .status = 1,
+     .images = '[' + ImageFor("B1ZZ", 131072) + ']',
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                         "faults": {"write_fail": {"block": 5, "passes": 3}}})"),
+     .outcomes = {"E: failed at writing"},
+     .revisions = {"B100"},
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           EXPECT_EQ(doc.at("drives")[0].at("path"), "vendor-blocks");
+           EXPECT_EQ(r.transcript.Commands("E:", kWriteBuffer), 0);
+         }},
+    {.name = "VendorBlocksUpdated",
+     .images = '[' + ImageFor("B1ZZ", 131072) + ']',
+     .drives = Drives(kE),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"}},
+    {.name = "DriveFallsSilentWhileWriting",
+     .status = 1,
+     .images = '[' + ImageFor("B1ZZ", 524288) + ']',
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                         "faults": {"stop_answering_after": 200}})"),
+     .revisions = {"B100"},
+     .check =
+         [](const CommandLineRun&, const json& doc) {
+           const json& d = doc.at("drives")[0];
+           EXPECT_EQ(d.at("outcome"), "failed");
+           const std::string step = d.at("step");
+           EXPECT_TRUE(step == "writing" || step == "verifying") << step;
+           EXPECT_EQ(d.at("reason").get<std::string>().rfind("drive silent at ", 0), 0u);
+           EXPECT_TRUE(d.at("revision_after").is_null()) << "it did not answer afterwards";
+         }},
+    {.name = "DriveDoesNotComeBackWithTheNewRevision",
+     .status = 1,
+     // The drive runs the image, which carries B100 while NEW_FW says B1ZZ.
+     .images = R"([{"file": "B100-65536.bin", "new_fw": "B1ZZ", "rules": [{"low": "B100",
+                    "high": "B1ZZ", "vendor": "ORVA    ", "product": "CD-RW  QMZ418T  "}]}])",
+     .drives = Drives(kE),
+     .outcomes = {"E: not-confirmed"},
+     .revisions = {"B100"},
+     .check =
+         [](const CommandLineRun&, const json& doc) {
+           const json& d = doc.at("drives")[0];
+           EXPECT_EQ(d.at("step"), "re-identifying");
+           EXPECT_EQ(d.at("reason"),
+                     "the drive reports revision B100 after the download, not B1ZZ");
+         }},
+    {.name = "NoTerminalAndNoYes",
+     .status = 2,
+     .drives = Drives(kE),
+     .args = {"--update", "--json"},
+     .revisions = {"B100"},
+     .errLines = {"tarvo: --update needs --yes when no terminal can answer its question"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_EQ(r.transcript.Commands("E:"), 0) << "not even scanned";
+           EXPECT_EQ(r.out, "");
+         }},
+    {.name = "TerminalAnsweredYes",
+     .drives = Drives(kE),
+     .args = {"--update", "--json"},
+     .setup = {.answers = {"y"}},
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_NE(r.err.find("Firmware will be written into:\n  E:  ORVA CD-RW  QMZ418T  "
+                                "B100 -> B1ZZ\n\nUpdate these drives? [y/N] "),
+                     std::string::npos)
+               << r.err;
+         }},
+    {.name = "TerminalQuestionCarriesThePackageWarning",
+     .settings = {.CHKDISC = '1', .WARNING = '2'},
+     .drives = Drives(kE),
+     .args = {"--update", "--json"},
+     .setup = {.answers = {"yes"}},
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_NE(r.err.find("3> Don't remove the adapter and battery during F/W reflash "
+                                "processing. \n\nDo you wish to continue ? [y/N] "),
+                     std::string::npos)
+               << r.err;
+         }},
+    {.name = "TerminalDefaultIsNo",
+     .drives = Drives(kE),
+     .args = {"--update", "--json"},
+     .setup = {.answers = {""}},
+     .outcomes = {"E: skipped"},
+     .revisions = {"B100"},
+     .errLines = {"tarvo: declined: nothing written to any drive"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_EQ(Writes(r.transcript, "E:"), 0); }},
+    {.name = "NoDriveAtAll",
+     .status = 4,
+     .drives = Drives(""),
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           EXPECT_TRUE(doc.at("drives").empty());
+           EXPECT_NE(r.err.find("tarvo: No matched drive detected !"), std::string::npos) << r.err;
+         }},
+    {.name = "OnlyAnotherModel",
+     .status = 4,
+     .drives = Drives(kOther),
+     .revisions = {"1.02"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_NE(r.err.find("Detected drives :\n 0-0-0-0 G:LITEWAVEDVDRW LW-5S      1.02\n"),
+                     std::string::npos)
+               << r.err;
+         }},
+    {.name = "AccessDenied",
+     .status = 5,
+     .drives = Drives(R"({"root": "E:\\", "faults": {"open_error": 5}})"),
+     .revisions = {"B100"},
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           EXPECT_FALSE(doc.at("access_denied").is_null());
+           EXPECT_NE(r.err.find("Access denied !"), std::string::npos) << r.err;
+         }},
+    {.name = "ProgramWithoutFirmware",
+     .status = 3,
+     .images = "[]",
+     .drives = Drives(kE),
+     .revisions = {"B100"},
+     .errLines = {"tarvo: No F/W in executable !"},
+     .check = [](const CommandLineRun& r,
+                 const json&) { EXPECT_EQ(r.transcript.Commands("E:"), 0) << "no drive scanned"; }},
+    {.name = "RestartRequiredButNotAsked",
+     .settings = {.CHKDISC = '1', .REBOOT = '1'},
+     .drives = Drives(kE),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           EXPECT_EQ(doc.at("restart_required"), true);
+           EXPECT_EQ(doc.at("restart_requested"), false);
+           EXPECT_EQ(r.restartRequests, 0);
+         }},
+    {.name = "RestartWhenAskedAndAllUpdated",
+     .settings = {.CHKDISC = '1', .REBOOT = '1'},
+     .drives = Drives(kE),
+     .args = Args({"--restart"}),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           EXPECT_EQ(doc.at("restart_requested"), true);
+           EXPECT_EQ(r.restartRequests, 1);
+           // The result was out before the restart was asked for.
+           EXPECT_EQ(r.transcript.Of("reboot").size(), 1u);
+         }},
+    {.name = "NoRestartWhenADriveFailed",
+     .status = 1,
+     .settings = {.VISUAL_STYLE = '1'},
+     .drives = Drives(kE + R"(, {"root": "F:\\", "revision": "B100",
+                                  "faults": {"reject_commit": true}})"),
+     .args = Args({"--restart"}),
+     .outcomes = {"E: updated", "F: failed at committing"},
+     .revisions = {"B1ZZ", "B100"},
+     .check =
+         [](const CommandLineRun& r, const json& doc) {
+           EXPECT_EQ(doc.at("restart_required"), true);
+           EXPECT_EQ(doc.at("restart_requested"), false);
+           EXPECT_EQ(r.restartRequests, 0);
+           // Visual style 1 opens the tray before the download only with --eject.
+           EXPECT_EQ(r.transcript.Commands("E:", kEject), 0);
+         }},
+};
+
+class CommandLineUpdate : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLineUpdate, StatusOutcomesRevisionsAndLines) {
+  const CliCase& c = GetParam();
+  if (c.setup.interpose && !kProfileBlobIsPlaceholder) GTEST_SKIP() << "real profile data";
+  InstallPackage(PackageJson(c.settings, c.images));
+  const CommandLineRun r = RunCommandLine(c.drives, c.args, c.setup);
+  EXPECT_EQ(r.transcript.status, c.status) << r.err;
+  json doc;
+  if (c.status != 2) {
+    ASSERT_NO_THROW(doc = json::parse(r.out)) << r.out << r.err;
+    EXPECT_EQ(doc.at("status"), c.status);
+    if (!c.outcomes.empty()) {
+      EXPECT_EQ(Outcomes(doc), c.outcomes) << r.out;
+    }
+  }
+  EXPECT_EQ(r.transcript.Revisions(), c.revisions);
+  for (const std::string& line : c.errLines) {
+    EXPECT_TRUE(HasLine(r.err, line)) << line << "\n" << r.err;
+  }
+  if (c.check) c.check(r, doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineUpdate, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CliCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(CommandLineUpdateProfile, PlaceholderProfileDataFailsAtTheProfileStep) {
+  if (!kProfileBlobIsPlaceholder) GTEST_SKIP() << "built with the maker's profile data";
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kOneImage));
+  CommandLineSetup setup;
+  setup.interpose =
+      [](platform::DeviceBackend& machine) -> std::unique_ptr<platform::DeviceBackend> {
+    return std::make_unique<RealLookingBackend>(machine);
+  };
+  const CommandLineRun r = RunCommandLine(Drives(kE), kUpdateYesJson, setup);
+  EXPECT_EQ(r.transcript.status, 1);
+  const json doc = json::parse(r.out);
+  EXPECT_EQ(Outcomes(doc), (std::vector<std::string>{"E: failed at profile"}));
+  EXPECT_EQ(Writes(r.transcript, "E:"), 0);
+}
+
+// For drives that raise no question (no disc, not yet current), the command
+// line sends each drive exactly the commands the window's automatic mode
+// sends it.
+TEST(CommandLineUpdateCommands, SameAsTheAutomaticModeWindow) {
+  const std::string package =
+      PackageJson({.VISUAL_STYLE = '0', .CHKDISC = '1', .AUTOMODE = '1'}, kOneImage);
+  const std::string drives = Drives(kE + ", " + kOther + ", " + kF);
+  InstallPackage(package);
+  const Transcript window = RunScenario(drives, R"({"actions": [{"answer": "OK"}]})");
+  ASSERT_EQ(window.failure, "");
+  ASSERT_EQ(window.status, 0);
+  // Each run restores the carried images in place, as the program does once.
+  InstallPackage(package);
+  const CommandLineRun cli = RunCommandLine(drives, {"--update", "--yes"});
+  ASSERT_EQ(cli.transcript.status, 0) << cli.err;
+  for (const char* drive : {"E:", "F:", "G:"}) {
+    std::vector<json> fromWindow, fromCli;
+    for (const json& e : window.Of("cdb"))
+      if (e.at("drive") == drive) fromWindow.push_back(e);
+    for (const json& e : cli.transcript.Of("cdb"))
+      if (e.at("drive") == drive) fromCli.push_back(e);
+    ASSERT_FALSE(fromWindow.empty());
+    ASSERT_EQ(fromCli.size(), fromWindow.size()) << drive;
+    for (std::size_t i = 0; i < fromCli.size(); ++i) {
+      json a = fromWindow[i], b = fromCli[i];
+      a.erase("t");
+      b.erase("t");
+      EXPECT_EQ(a, b) << drive << " command " << i;
+    }
+  }
+  EXPECT_EQ(window.Revisions(), cli.transcript.Revisions());
+}
+
+// Every key of the JSON result is documented in the manual page, and every
+// documented key is there.
+TEST(CommandLineUpdateJson, KeysAreTheDocumentedOnes) {
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kOneImage));
+  const CommandLineRun r = RunCommandLine(Drives(kE + R"(, {"root": "F:\\", "revision": "B100",
+                         "faults": {"write_fail": {"block": 1, "passes": 3}}})"),
+                                          kUpdateYesJson);
+  const json doc = json::parse(r.out);
+  std::ifstream page(TARVO_MAN_PAGE);
+  ASSERT_TRUE(page) << TARVO_MAN_PAGE;
+  std::stringstream text;
+  text << page.rdbuf();
+  std::set<std::string> documented;
+  static const std::regex key(R"(^\.BR? ([a-z_0-9]+)(?: |$))");
+  std::istringstream lines(text.str());
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, key)) documented.insert(m[1]);
+  }
+  std::function<void(const json&, const std::string&)> walk = [&](const json& v,
+                                                                  const std::string& where) {
+    if (v.is_object()) {
+      for (const auto& [k, child] : v.items()) {
+        EXPECT_TRUE(documented.count(k)) << where << k << " is not in the manual page";
+        walk(child, where + k + ".");
+      }
+    } else if (v.is_array()) {
+      for (const json& child : v) walk(child, where);
+    }
+  };
+  walk(doc, "");
+  EXPECT_EQ(doc.at("format_version"), 1);
+  EXPECT_EQ(doc.at("program").at("name"), "tarvo");
+  const json& failed = doc.at("drives")[1];
+  for (const char* k :
+       {"device", "scsi_address", "vendor", "product", "revision", "revision_after", "image",
+        "new_revision", "image_sha256", "path", "outcome", "step", "sense", "reason", "seconds"})
+    EXPECT_TRUE(failed.contains(k)) << k;
+}
+
+TEST(CommandLineUpdateText, TableForPeople) {
+  InstallPackage(PackageJson({.CHKDISC = '1', .REBOOT = '1'}, kOneImage));
+  const CommandLineRun r =
+      RunCommandLine(Drives(kE + R"(, {"root": "F:\\", "revision": "B100", "medium": true})"),
+                     {"--update", "--yes"});
+  EXPECT_EQ(r.transcript.status, 1);
+  std::istringstream out(r.out);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(out, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0].rfind("DEVICE  MODEL                REVISION      OUTCOME", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[1].rfind("E:      ORVA CD-RW  QMZ418T  B100 -> B1ZZ  updated ", 0), 0u)
+      << lines[1];
+  EXPECT_EQ(lines[2].rfind("F:      ORVA CD-RW  QMZ418T  B100 -> B100  failed at disc and tray "
+                           "check: a disc is in the drive",
+                           0),
+            0u)
+      << lines[2];
+  EXPECT_EQ(lines[3], "Restart the machine to complete the update.");
+}
+
+// Drives slow enough that the progress is seen between the blocks: 512
+// commands of 10 ms each.
+const std::string kSlowE = R"({"root": "E:\\", "revision": "B100", "command_ms": 10})";
+const std::string kSlowF = R"({"root": "F:\\", "revision": "B100", "command_ms": 10})";
+const std::string kLargeImage = '[' + ImageFor("B1ZZ", 524288) + ']';
+
+// Without a terminal: a line at each step seen and at every tenth of the
+// blocks, each drive by its device; nothing of it on standard output.
+TEST(CommandLineUpdateProgress, PlainLinesWithoutATerminal) {
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kLargeImage));
+  const CommandLineRun r = RunCommandLine(Drives(kSlowE), {"--update", "--yes", "--json"});
+  ASSERT_EQ(r.transcript.status, 0) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream err(r.err);
+  for (std::string l; std::getline(err, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 15u) << r.err;
+  EXPECT_EQ(lines.front(), "E:  starting");
+  std::vector<std::string> tenths;
+  for (const std::string& l : lines)
+    if (l.rfind("E:  writing and verifying ", 0) == 0) tenths.push_back(l.substr(26));
+  EXPECT_EQ(std::vector<std::string>(tenths.begin(), tenths.begin() + 10),
+            (std::vector<std::string>{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %",
+                                      "80 %", "90 %"}))
+      << r.err;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"E:  committing", "E:  written", "E:  re-identifying",
+                                      "E:  updated"}))
+      << r.err;
+  EXPECT_EQ(r.out.find("writing"), std::string::npos);
+}
+
+TEST(CommandLineUpdateProgress, LiveLinesRewrittenOnATerminal) {
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kLargeImage));
+  CommandLineSetup setup;
+  setup.liveProgress = true;
+  const CommandLineRun r =
+      RunCommandLine(Drives(kSlowE + ", " + kSlowF), {"--update", "--yes", "--json"}, setup);
+  ASSERT_EQ(r.transcript.status, 0) << r.err;
+  // Two lines, redrawn in place: the cursor goes up two lines each time.
+  EXPECT_NE(r.err.find("\x1b[2A\r\x1b[KE:  writing and verifying "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\r\x1b[KE:  updated\n\r\x1b[KF:  updated\n"), std::string::npos);
+}
+
+// Run without arguments where neither a display nor a terminal is (cron, a
+// configuration-management engine): one line naming what to run, status 2,
+// no drive touched.
+TEST(CommandLineWithoutScreen, SaysWhatToRunInstead) {
+  InstallPackage(PackageJson({.AUTOMODE = '1'}, kOneImage));
+  const CommandLineRun r = RunCommandLine(Drives(kE), {});
+  EXPECT_EQ(r.transcript.status, 2);
+  EXPECT_EQ(r.err, kNeedsDisplayOrTerminal);
+  EXPECT_EQ(r.transcript.Commands("E:"), 0);
+}
+
+}  // namespace
+}  // namespace tarvo::test
