@@ -9,14 +9,16 @@ set -euo pipefail
 # front-end and its screenshot test); ncurses and tmux (terminal front-end and its test);
 # clang 14 with its runtime libraries (libFuzzer and the sanitizers of the
 # fuzz targets, fuzz/); dpkg-dev (dpkg-shlibdeps for the Debian package's
-# dependencies), man-db (the manual pages' check) and python3 (the check of
-# the include rules between folders, scripts/check-includes.py).
+# dependencies), man-db (the manual pages' check), python3 (the check of
+# the include rules between folders, scripts/check-includes.py), ansible-core
+# and ansible-lint (the test of the Ansible example, examples/ansible).
 PACKAGES=(g++ cmake make pkg-config clang-format
           googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev
           libxrender-dev libxfixes-dev libfontconfig1-dev zlib1g-dev xvfb x11-utils
           fonts-noto-cjk fonts-dejavu-core fonts-liberation
-          libncurses-dev tmux clang-14 libclang-rt-14-dev dpkg-dev man-db python3)
+          libncurses-dev tmux clang-14 libclang-rt-14-dev dpkg-dev man-db python3
+          ansible-core ansible-lint)
 PACKAGES+=("$@")
 
 missing=()

@@ -147,7 +147,7 @@ std::string FormatUpdateReportJson(const UpdateReport& report, const UpdateRepor
     }
     w.Key("new_revision").StringOrNull(d.newRevision);
     w.Key("image_sha256").StringOrNull(d.imageSha256);
-    w.Key("path").StringOrNull(d.downloadPath);
+    w.Key("download_path").StringOrNull(d.downloadPath);
     w.Field("outcome", OutcomeName(d.outcome));
     w.Key("step").StringOrNull(d.step);
     w.Key("sense");

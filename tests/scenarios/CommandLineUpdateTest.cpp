@@ -104,7 +104,7 @@ const CliCase kCases[] = {
            EXPECT_EQ(d.at("revision_after"), "B1ZZ");
            EXPECT_EQ(d.at("new_revision"), "B1ZZ");
            EXPECT_EQ(d.at("image"), 1);
-           EXPECT_EQ(d.at("path"), "verified");
+           EXPECT_EQ(d.at("download_path"), "verified");
            EXPECT_EQ(d.at("image_sha256"), doc.at("package").at("images")[0].at("sha256"));
            EXPECT_GT(d.at("seconds").get<double>(), 3.0);  // the pause before the commit
            EXPECT_EQ(doc.at("restart_required"), false);
@@ -234,7 +234,7 @@ const CliCase kCases[] = {
      .revisions = {"B100"},
      .check =
          [](const CommandLineRun& r, const json& doc) {
-           EXPECT_EQ(doc.at("drives")[0].at("path"), "vendor-blocks");
+           EXPECT_EQ(doc.at("drives")[0].at("download_path"), "vendor-blocks");
            EXPECT_EQ(r.transcript.Commands("E:", kWriteBuffer), 0);
          }},
     {.name = "VendorBlocksUpdated",
@@ -506,9 +506,9 @@ TEST(CommandLineUpdateJson, KeysAreTheDocumentedOnes) {
   EXPECT_EQ(doc.at("format_version"), 1);
   EXPECT_EQ(doc.at("program").at("name"), "tarvo");
   const json& failed = doc.at("drives")[1];
-  for (const char* k :
-       {"device", "scsi_address", "vendor", "product", "revision", "revision_after", "image",
-        "new_revision", "image_sha256", "path", "outcome", "step", "sense", "reason", "seconds"})
+  for (const char* k : {"device", "scsi_address", "vendor", "product", "revision", "revision_after",
+                        "image", "new_revision", "image_sha256", "download_path", "outcome", "step",
+                        "sense", "reason", "seconds"})
     EXPECT_TRUE(failed.contains(k)) << k;
 }
 
@@ -586,6 +586,18 @@ TEST(CommandLineWithoutScreen, SaysWhatToRunInstead) {
   EXPECT_EQ(r.transcript.status, 2);
   EXPECT_EQ(r.err, kNeedsDisplayOrTerminal);
   EXPECT_EQ(r.transcript.Commands("E:"), 0);
+}
+
+// An automatic-mode package whose update fails, on a front-end where nobody
+// can answer the failure's dialog: the update failed, and that is the status
+// (not the front-end's own failure, 70).
+TEST(CommandLineWithoutScreen, FailedAutomaticUpdateIsStatusOneWithNobodyToAnswer) {
+  InstallPackage(PackageJson({.AUTOMODE = '1'}, kOneImage));
+  const Transcript t = RunScenario(
+      Drives(R"({"root": "E:\\", "revision": "B100", "faults": {"reject_commit": true}})"),
+      R"({"actions": []})");
+  EXPECT_NE(t.failure.find("unexpected Error dialog"), std::string::npos) << t.failure;
+  EXPECT_EQ(t.status, 1);
 }
 
 }  // namespace

@@ -173,6 +173,44 @@ TEST_F(RunCommand, RefusesWrongUsageAndBadFiles) {
   }
 }
 
+// tarvo-sim cli runs the program's command line on the demo's drives: the
+// result on standard output, the progress on standard error, the transcript
+// in its file, the program's exit status.
+TEST_F(RunCommand, CliRunsTheProgramsCommandLine) {
+  const Output o = Run("cd " + dir_.string() +
+                       " && ./tarvo-sim cli --drives drives.json --transcript cli.jsonl -- "
+                       "--update --yes --json");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const json result = json::parse(o.out);
+  ASSERT_EQ(result.at("drives").size(), 1u);
+  EXPECT_EQ(result.at("drives")[0].at("device"), "F:");
+  EXPECT_EQ(result.at("drives")[0].at("outcome"), "updated");
+  EXPECT_EQ(result.at("restart_required"), true);
+  EXPECT_NE(o.err.find("F:  updated\n"), std::string::npos) << o.err;
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "cli.jsonl"));
+  ASSERT_FALSE(lines.empty());
+  const json end = json::parse(lines.back());
+  EXPECT_EQ(end.at("ev"), "end");
+  EXPECT_EQ(end.at("drives")[1].at("revision"), "B1ZZ");
+
+  const struct {
+    const char* args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--drives drives.json -- --update", 2, "tarvo: --update needs --yes"},
+      {"--drives drives.json -- --frobnicate", 2, "tarvo: option \"--frobnicate\""},
+      {"--drives drives.json --speed 2 -- --list", 2, "tarvo-sim cli: unexpected argument"},
+      {"-- --list", 2, "tarvo-sim cli: --drives is needed"},
+      {"--drives missing.json -- --list", 1, "missing.json"},
+  };
+  for (const auto& c : cases) {
+    const Output bad = Run("cd " + dir_.string() + " && ./tarvo-sim cli " + c.args);
+    EXPECT_EQ(bad.status, c.status) << c.args;
+    EXPECT_NE(bad.err.find(c.message), std::string::npos) << c.args << ": " << bad.err;
+  }
+}
+
 // The outputs tarvo-sim writes (a transcript, an image) replace a symbolic
 // link at their name instead of truncating the file it points to.
 TEST_F(RunCommand, OutputsReplaceASymbolicLinkAtTheirName) {

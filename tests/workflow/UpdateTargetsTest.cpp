@@ -1,6 +1,7 @@
 // How --drive names a drive, and the lines of the progress display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -13,7 +14,8 @@ namespace {
 
 DriveRecord Record(const char* root, int adapter, int path, int target, int lun) {
   DriveRecord r{};
-  std::strncpy(r.rootPath, root, sizeof r.rootPath - 1);
+  const std::size_t n = std::min(std::strlen(root), sizeof r.rootPath - 1);
+  std::memcpy(r.rootPath, root, n);
   r.adapter = static_cast<std::int16_t>(adapter);
   r.path = static_cast<std::int16_t>(path);
   r.target = static_cast<std::int16_t>(target);
