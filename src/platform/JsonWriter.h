@@ -12,6 +12,10 @@
 
 namespace tarvo::platform {
 
+// `format_version` of every document the programs print: raised only when a
+// key changes its meaning or goes away, never for a key added.
+inline constexpr int kJsonFormatVersion = 1;
+
 class JsonWriter {
  public:
   JsonWriter& BeginObject();

@@ -9,10 +9,6 @@
 
 namespace tarvo {
 
-// `format_version` of every document: raised only when a key changes its
-// meaning or goes away, never for a key added.
-inline constexpr int kMachineOutputFormatVersion = 1;
-
 // "program": {"name": "tarvo", "version": ...}, as a key and its value.
 void WriteProgram(platform::JsonWriter& w);
 // The package object (title, model, date, tool_version, usable, problem,

@@ -158,11 +158,14 @@ bool TTarvoMain::CommandLinePreFlight(UpdateJob& job) {
     }
   }
   if (!clear) {
-    DriveReport& r = commandLine->report.drives[static_cast<std::size_t>(job.report)];
-    CommandLineLine("remove the disc from " + DriveLabel(r) + " and close the tray");
-    r.step = "disc and tray check";
-    r.reason =
+    const char* reason =
         noMedium ? "its tray is open" : "a disc is in the drive (or it did not say it has none)";
+    CommandLineJobNotStarted(job, "disc and tray check", reason);
+    const std::string device =
+        job.report >= 0
+            ? DriveLabel(commandLine->report.drives[static_cast<std::size_t>(job.report)])
+            : "the drive";
+    CommandLineLine("remove the disc from " + device + " and close the tray");
     return false;
   }
   if (settings.VISUAL_STYLE == kStyleChecklist && eject) {

@@ -117,7 +117,7 @@ std::string FormatUpdateReportText(const UpdateReport& report) {
 std::string FormatUpdateReportJson(const UpdateReport& report, const UpdateReportContext& context) {
   platform::JsonWriter w;
   w.BeginObject();
-  w.Field("format_version", kMachineOutputFormatVersion);
+  w.Field("format_version", platform::kJsonFormatVersion);
   WriteProgram(w);
   w.Key("package");
   if (context.package) {
