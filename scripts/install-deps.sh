@@ -10,14 +10,15 @@ set -euo pipefail
 # clang 14 with its runtime libraries (libFuzzer and the sanitizers of the
 # fuzz targets, fuzz/); dpkg-dev (dpkg-shlibdeps for the Debian package's
 # dependencies), man-db (the manual pages' check), python3 (the check of
-# the include rules between folders, scripts/check-includes.py), ansible-core
+# the include rules between folders, scripts/check-includes.py), locales
+# (the sources the collation tests generate en_US.UTF-8 from), ansible-core
 # and ansible-lint (the test of the Ansible example, examples/ansible).
 PACKAGES=(g++ cmake make pkg-config clang-format
           googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev
           libxrender-dev libxfixes-dev libfontconfig1-dev zlib1g-dev xvfb x11-utils
           fonts-noto-cjk fonts-dejavu-core fonts-liberation
-          libncurses-dev tmux clang-14 libclang-rt-14-dev dpkg-dev man-db python3
+          libncurses-dev tmux clang-14 libclang-rt-14-dev dpkg-dev man-db python3 locales
           ansible-core ansible-lint)
 PACKAGES+=("$@")
 

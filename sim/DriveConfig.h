@@ -25,6 +25,7 @@ struct DriveFaults {
   double slowCommandSeconds = 0;                 // extra time a command takes ...
   std::vector<std::uint8_t> slowCommandOpcodes;  // ... for these opcodes (empty: all)
   int stopAnsweringAfter = 0;                    // from the K-th command on no answer; 0: never
+  bool unitAttentionStuck = false;               // every command that may report one does
 };
 
 struct DriveConfig {

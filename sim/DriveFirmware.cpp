@@ -145,7 +145,10 @@ DriveReply DriveFirmware::Vendor(const std::uint8_t cdb[12], std::uint8_t direct
     case 0x04: {
       if (!vendorOpen_) return SequenceError();
       const std::uint32_t size = Be32(cdb + 6);
-      if (cdb[11] != 0x01 || size == 0 || size > kBufferCapacity) return InvalidField();
+      const bool flagsArrived = config_.vendorCdbBytes >= 12;
+      if ((flagsArrived && cdb[11] != 0x01) || size == 0 || size > kBufferCapacity) {
+        return InvalidField();
+      }
       vendorOpen_ = false;
       return Program(size);
     }
@@ -238,6 +241,7 @@ DriveReply DriveFirmware::ReadBuffer(const std::uint8_t cdb[12], std::uint8_t di
 // the drive back after its reset.
 DriveReply DriveFirmware::Program(std::uint32_t size) {
   config_.flash.assign(buffer_.begin(), buffer_.begin() + size);
+  ++programmings_;
   char revision[4];
   if (SimImageRevision(config_.flash.data(), config_.flash.size(), revision)) {
     config_.revision.assign(revision, 4);

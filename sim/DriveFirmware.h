@@ -45,6 +45,11 @@ struct FirmwareConfig {
   std::vector<std::uint8_t> flash;  // current flash contents (may be empty)
   std::uint8_t flashId[4] = {0, 0, 0, 0};
   FirmwareFaults faults;
+  // Bytes of a vendor command block (C0-FF) that reach the drive: all 12 on
+  // its own bus. The Linux SCSI target passes such a block on as 10 bytes
+  // (tarvo-tcmu-drive sets 10), and the drive then does not check the two it
+  // never receives; the simulator keeps checking them.
+  std::uint8_t vendorCdbBytes = 12;
 };
 
 class DriveFirmware {
@@ -68,6 +73,9 @@ class DriveFirmware {
   const std::vector<std::uint8_t>& Flash() const { return config_.flash; }
   // Control byte of the last accepted commit (0x80 or 0xA0), 0 before any.
   std::uint8_t LastCommitControl() const { return lastCommit_; }
+  // How often the flash has been programmed, so that a keeper of the drive's
+  // state sees a change without comparing the flash.
+  std::uint32_t Programmings() const { return programmings_; }
 
  private:
   DriveReply Vendor(const std::uint8_t cdb[12], std::uint8_t direction, const std::uint8_t* dataOut,
@@ -84,6 +92,7 @@ class DriveFirmware {
   bool bricked_ = false;
   bool resetPending_ = false;
   std::uint8_t lastCommit_ = 0;
+  std::uint32_t programmings_ = 0;
   int profileRow_ = -1;  // the drive's chip in the profile table, -1 unknown
   // The download buffer: vendor blocks and staged buffer blocks land here,
   // and programming copies from here into the flash. Allocated once.

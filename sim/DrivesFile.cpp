@@ -114,7 +114,7 @@ class Reader : public JsonFields<DrivesFileError> {
         f, where,
         {"open_error", "address_query", "inquiry_failures", "zero_flash_id", "transport_failure_on",
          "slow_command_seconds", "slow_commands", "stop_answering_after", "write_fail",
-         "readback_mismatch", "reject_profile", "reject_commit"});
+         "readback_mismatch", "reject_profile", "reject_commit", "unit_attention_stuck"});
     DriveFaults& x = d.faults;
     for (const auto& [key, v] : f.items()) {
       std::string at = where + "." + key;
@@ -142,6 +142,8 @@ class Reader : public JsonFields<DrivesFileError> {
         x.slowCommandOpcodes = Opcodes(v, at);
       } else if (key == "stop_answering_after") {
         x.stopAnsweringAfter = static_cast<int>(Integer(v, at, 0, 1 << 30));
+      } else if (key == "unit_attention_stuck") {
+        x.unitAttentionStuck = Flag(v, at);
       } else if (key == "write_fail") {
         BlockFault(v, at, &d.firmware.faults.writeFailBlock, &d.firmware.faults.writeFailPasses);
       } else if (key == "readback_mismatch") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Trace.h"
@@ -121,7 +122,10 @@ DriveReply VirtualDrive::Execute(const std::uint8_t cdb[12], std::uint8_t direct
   record.direction = direction;
   record.length = length;
   record.startNs = platform::NowNs();
-  platform::TraceLine line("cdb");  // stamped with the arrival time
+  // Stamped with the arrival time; made only when a trace is kept, so that a
+  // command costs no allocation otherwise.
+  std::optional<platform::TraceLine> line;
+  if (platform::TraceEnabled()) line.emplace("cdb");
 
   int sequence;
   {
@@ -150,8 +154,10 @@ DriveReply VirtualDrive::Execute(const std::uint8_t cdb[12], std::uint8_t direct
   record.ascq = r.ascq;
   record.transferred = r.transferred;
   if (log_) log_->Append(record);
-  AddCdbFields(line, record);
-  line.Emit();
+  if (line) {
+    AddCdbFields(*line, record);
+    line->Emit();
+  }
   return r;
 }
 
@@ -164,8 +170,9 @@ DriveReply VirtualDrive::Respond(int sequence, const std::uint8_t cdb[12], std::
   if (Contains(f.transportFailureOn, op)) return NoAnswer();
 
   // INQUIRY, GET EVENT STATUS NOTIFICATION and REQUEST SENSE do not report a
-  // unit attention; every other command reports it once.
-  if (unitAttention_ && op != kOpInquiry && op != kOpEventStatus && op != kOpRequestSense) {
+  // unit attention; every other command reports it once (a stuck one: always).
+  if ((unitAttention_ || f.unitAttentionStuck) && op != kOpInquiry && op != kOpEventStatus &&
+      op != kOpRequestSense) {
     unitAttention_ = false;
     return PowerOnReset();
   }
@@ -210,7 +217,7 @@ DriveReply VirtualDrive::TestUnitReady() {
 DriveReply VirtualDrive::RequestSense(const std::uint8_t cdb[12], std::uint8_t direction,
                                       std::uint8_t* data, std::uint32_t length) {
   DriveReply now;
-  if (unitAttention_) {
+  if (unitAttention_ || config_.faults.unitAttentionStuck) {
     unitAttention_ = false;
     now = PowerOnReset();
   } else if (busyUntilNs_ >= 0 && platform::NowNs() < busyUntilNs_) {

@@ -65,14 +65,19 @@ class AtapiDevice {
   bool ReadBufferBlock(std::uint32_t offset, std::uint32_t length);
   bool WriteBufferBlock(std::uint32_t offset, std::uint32_t length, std::uint8_t control);
 
+  // Limit in whole seconds; 0 or less: the longest wait, ten minutes. False
+  // when the limit ran out while the drive was still becoming ready.
   bool WaitReady(int limitSeconds);
   bool WaitReadyNoMedium();
-  void ClearUnitAttention();
+  // False when the drive still reports a unit attention after 16 tries or
+  // 10 seconds: it is then not ready.
+  bool ClearUnitAttention();
   bool IsTrayOpen();
   bool LoadTray();
   bool EjectTray();
   bool StopUnit();
   bool InquireIdentity();
+  // Up to 1000 inquiries, for at most a minute.
   bool Reidentify();
 
   // Flash profile and firmware download.

@@ -4,10 +4,16 @@
 #include <new>
 
 #include "device/AtapiDevice.h"
+#include "platform/Clock.h"
 
 namespace tarvo {
 
 namespace {
+constexpr int kInquiryAttempts = 10;
+// The attempts of one drive end after this time even when each waits for
+// its time-out.
+constexpr std::int64_t kIdentifyNs = 30'000'000'000;
+
 int AddressKey(const DriveRecord& d) {
   return d.adapter * 4096 + d.path * 256 + d.target * 16 + d.lun;
 }
@@ -30,11 +36,22 @@ void AtapiDevice::ScanDrives() {
   SortDrives();
 
   for (int j = 0; j < kMaxDrives && drives[j].present; ++j) {
-    if (!OpenDrive(j)) continue;
-    ClearUnitAttention();
     DriveRecord& d = drives[j];
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    d.scanState = kScanNotOpened;
+    if (!OpenDrive(j)) continue;
+    // A drive whose unit attention never clears is not ready: it is left
+    // unidentified, which no rule accepts.
+    if (!ClearUnitAttention()) {
+      d.scanState = kScanNotReady;
+      CloseDrive();
+      continue;
+    }
+    d.scanState = kScanSilent;
+    const std::int64_t start = platform::NowNs();
+    for (int attempt = 0; attempt < kInquiryAttempts; ++attempt) {
+      if (attempt > 0 && platform::NowNs() - start >= kIdentifyNs) break;
       if (!InquireIdentity()) continue;
+      d.scanState = kScanAnswered;
       std::memset(d.displayName, 0, sizeof d.displayName);
       std::memset(d.revision, 0, sizeof d.revision);
       std::memset(d.vendor, 0, sizeof d.vendor);

@@ -2,8 +2,16 @@
 #include <cstring>
 
 #include "device/AtapiDevice.h"
+#include "platform/Clock.h"
 
 namespace tarvo {
+
+namespace {
+constexpr int kReidentifyAttempts = 1000;
+// Failing inquiries come back at once; a drive whose every inquiry waits for
+// its time-out must not hold the program for a thousand of them.
+constexpr std::int64_t kReidentifyNs = 60'000'000'000;
+}  // namespace
 
 bool AtapiDevice::InquireIdentity() {
   std::memset(vendor, 0, sizeof vendor);
@@ -22,7 +30,11 @@ bool AtapiDevice::InquireIdentity() {
 
 bool AtapiDevice::Reidentify() {
   bool identified = false;
-  for (int attempt = 0; attempt < 1000 && !identified; ++attempt) identified = InquireIdentity();
+  const std::int64_t start = platform::NowNs();
+  for (int attempt = 0; attempt < kReidentifyAttempts && !identified; ++attempt) {
+    if (attempt > 0 && platform::NowNs() - start >= kReidentifyNs) break;
+    identified = InquireIdentity();
+  }
   if (!identified) return false;
   if (currentDrive < 0 || currentDrive >= kMaxDrives) return true;
   DriveRecord& d = drives[currentDrive];
@@ -33,6 +45,7 @@ bool AtapiDevice::Reidentify() {
   std::memcpy(d.product, product, sizeof d.product);
   std::memcpy(d.revision, revision, sizeof d.revision);
   std::memcpy(d.vendorInfo, vendorInfo, sizeof d.vendorInfo);
+  d.scanState = kScanAnswered;
   return true;
 }
 

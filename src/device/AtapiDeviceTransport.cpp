@@ -133,8 +133,14 @@ bool AtapiDevice::ExecuteAspi(const std::uint8_t cdb[12], Direction direction,
   } else {
     sendAspiCommand(&aspiRequest);
     // Without an event the only way to learn of the completion is to look;
-    // a short sleep between looks lets the manager's thread run.
-    while (AspiStatus(aspiRequest) == platform::kSsPending) platform::SleepMs(1);
+    // a short sleep between looks lets the manager's thread run. The looking
+    // ends at the time-out, as the wait for the event does; the sum of the
+    // sleeps bounds it where the timer has no counter.
+    const std::uint64_t limitMs = WaitMilliseconds(timeoutSeconds);
+    for (std::uint64_t sleptMs = 0; AspiStatus(aspiRequest) == platform::kSsPending; ++sleptMs) {
+      if (sleptMs >= limitMs || commandTimer.Peek() * 1000.0 >= static_cast<double>(limitMs)) break;
+      platform::SleepMs(1);
+    }
   }
   commandTimer.Stop();
 

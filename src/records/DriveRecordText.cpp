@@ -19,6 +19,12 @@ void FormatDriveListLine(const DriveRecord& r, char (&line)[kDriveListLineSize])
   std::memcpy(root, r.rootPath, sizeof r.rootPath);
   char label[platform::kDriveLabelSize];
   platform::DriveListLabel(root, label);
+  if (!IdentityRead(r)) {
+    // Blanks where the name would be would read as a drive with no name.
+    std::snprintf(line, sizeof line, "%2d-%d-%d-%d %s%-24s %4.*s", r.adapter, r.path, r.target,
+                  r.lun, label, kNotIdentifiedText, FieldLength(r.revision), r.revision);
+    return;
+  }
   std::snprintf(line, sizeof line, "%2d-%d-%d-%d %s%24.*s %4.*s", r.adapter, r.path, r.target,
                 r.lun, label, FieldLength(r.displayName), r.displayName, FieldLength(r.revision),
                 r.revision);

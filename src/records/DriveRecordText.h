@@ -12,10 +12,16 @@ namespace tarvo {
 
 inline constexpr std::size_t kDriveListLineSize = 96;
 
+// What the list, the listing and the log say of a drive whose identity was
+// not read (IdentityRead).
+inline constexpr const char* kNotIdentifiedText = "not identified";
+
 // One line of the drive list, "%2d-%d-%d-%d %s%24s %4s" from the address, the
 // drive's label, the display name and the revision. The label is the root's
 // drive letter and colon ("E:"), or on Linux the device name and a colon
 // ("sr0:", "sr10:"), so that two drives of one model can be told apart.
+// A drive whose identity was not read shows "not identified", left-aligned
+// where the display name would be, and its revision (blank when none).
 // Writes the line into `line`, NUL-terminated; no allocation. A text that
 // fills its field without a terminating zero ends at the field's end.
 void FormatDriveListLine(const DriveRecord& record, char (&line)[kDriveListLineSize]);

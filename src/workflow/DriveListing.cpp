@@ -13,6 +13,8 @@
 #include "package/Sha256.h"
 #include "platform/DeviceIo.h"
 #include "platform/DriveRootName.h"
+#include "records/DriveRecordText.h"
+#include "workflow/UpdateTargets.h"
 
 namespace tarvo {
 
@@ -31,6 +33,12 @@ ListedPackage DescribePackage(PackageBlock& block) {
   p.toolVersion = block.Text(kToolVersionOffset, kToolVersionWidth);
   p.flashProfiles = kProfileBlobIsPlaceholder ? "placeholder" : "vendor";
   const PackageSettings settings = ReadSettings(block);
+  p.settings = {{"VISUAL_STYLE", settings.VISUAL_STYLE}, {"LANGUAGE", settings.LANGUAGE},
+                {"N2OMESSAGE", settings.N2OMESSAGE},     {"CHKDISC", settings.CHKDISC},
+                {"BOOTCODE", settings.BOOTCODE},         {"REBOOT", settings.REBOOT},
+                {"AUTOMODE", settings.AUTOMODE},         {"CLOSEAP", settings.CLOSEAP},
+                {"WARNING", settings.WARNING},           {"NBWARNING", settings.NBWARNING},
+                {"HOW_MANY_BIN", settings.HOW_MANY_BIN}};
   const ImageLoadResult load = LoadImages(block, settings);
   p.usable = load.Usable();
   p.damaged = load.Damaged();
@@ -58,7 +66,37 @@ ListedPackage DescribePackage(PackageBlock& block) {
   return p;
 }
 
-ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block) {
+const char* StateName(std::uint8_t state) {
+  switch (state) {
+    case kScanAnswered:
+      return "answered";
+    case kScanSilent:
+      return "silent";
+    case kScanNotReady:
+      return "not ready";
+    default:
+      return "not opened";
+  }
+}
+
+const char* RefusalText(ConstraintRefusal refusal) {
+  switch (refusal) {
+    case ConstraintRefusal::kNotIdentified:
+      return kNotIdentifiedText;
+    case ConstraintRefusal::kAnotherModel:
+      return "another model";
+    case ConstraintRefusal::kRevisionOutside:
+      return "revision not accepted by the rules";
+    case ConstraintRefusal::kCollationDisagrees:
+      return "locale order differs from plain character order";
+    case ConstraintRefusal::kNone:
+      break;
+  }
+  return "";
+}
+
+ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block,
+                          const PackageSettings& settings, bool packageUsable) {
   ListedDrive d;
   d.device = platform::DriveDeviceName(r.rootPath);
   d.adapter = r.adapter;
@@ -69,16 +107,26 @@ ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block) {
   d.product = FieldText(r.product);
   d.revision = FieldText(r.revision);
   std::memcpy(d.flashId, r.flashId, sizeof d.flashId);
+  d.state = StateName(r.scanState);
   d.allowed = r.matched != 0;
   if (d.allowed) {
     d.image = r.imageIndex + 1;
     d.newRevision = block.NewFw(d.image);
-    d.alreadyCurrent = r.alreadyCurrent != 0;
+    d.alreadyCurrent = AlreadyHasNewRevision(r, block);
+  } else if (!packageUsable) {
+    d.reason = "package not usable";
+  } else {
+    d.reason = NotAcceptedReason(r, block, settings);
   }
   return d;
 }
 
 }  // namespace
+
+std::string NotAcceptedReason(const DriveRecord& r, const PackageBlock& block,
+                              const PackageSettings& settings) {
+  return RefusalText(JudgeDrive(block, settings, r).refusal);
+}
 
 DriveListing ListDrives(const PackageBlock& carried) {
   DriveListing listing;
@@ -96,7 +144,7 @@ DriveListing ListDrives(const PackageBlock& carried) {
   if (listing.package.usable) CheckFirmwareConstraints(block, settings, master->drives, count);
   for (int i = 0; i < count; ++i)
     if (const DriveRecord* r = master->DriveAt(i))
-      listing.drives.push_back(DescribeDrive(*r, block));
+      listing.drives.push_back(DescribeDrive(*r, block, settings, listing.package.usable));
   return listing;
 }
 

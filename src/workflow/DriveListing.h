@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "package/PackageBlock.h"
+#include "package/PackageSettings.h"
+#include "records/DriveRecord.h"
 #include "workflow/ExitStatus.h"
 
 namespace tarvo {
@@ -29,6 +32,9 @@ struct ListedPackage {
   bool damaged = false;       // images outside the format, or not what was packed
   std::string problem;        // why not, when not usable
   std::string flashProfiles;  // "vendor" or "placeholder"
+  // Every setting as the program reads it, under its name, in the order of
+  // tarvo-pack inspect: VISUAL_STYLE, LANGUAGE, ..., HOW_MANY_BIN.
+  std::vector<std::pair<std::string, int>> settings;
   std::vector<ListedImage> images;
 };
 
@@ -42,10 +48,18 @@ struct ListedDrive {
   std::string product;
   std::string revision;
   std::uint8_t flashId[4] = {};
+  // How the scan's identification went: "answered", "silent" (no inquiry
+  // answered), "not ready" (its unit attention never cleared) or "not
+  // opened" (listed, but its device could not be opened to identify it).
+  std::string state;
   bool allowed = false;
   int image = 0;  // 1 to 4 when allowed
   std::string newRevision;
   bool alreadyCurrent = false;
+  // Why not allowed: "not identified", "another model", "revision not
+  // accepted by the rules", "locale order differs from plain character
+  // order", or "package not usable"; empty when allowed.
+  std::string reason;
 };
 
 struct DriveListing {
@@ -58,6 +72,13 @@ struct DriveListing {
 // is), scans the drives through the platform's device backend and applies the
 // package's rules to them.
 DriveListing ListDrives(const PackageBlock& block);
+
+// Why the package's rules do not accept a drive, in the listing's words:
+// "not identified", "another model", "revision not accepted by the rules",
+// "locale order differs from plain character order"; the records must have
+// been judged, and the package must be usable.
+std::string NotAcceptedReason(const DriveRecord& record, const PackageBlock& block,
+                              const PackageSettings& settings);
 
 // The carried package as the listing describes it, read from a copy of
 // `block` (the carried block stays as it is).

@@ -21,6 +21,9 @@ void WritePackage(platform::JsonWriter& w, const ListedPackage& p) {
   w.Field("usable", p.usable);
   w.Key("problem").StringOrNull(p.problem);
   w.Field("flash_profiles", p.flashProfiles);
+  w.Key("settings").BeginObject();
+  for (const auto& [name, value] : p.settings) w.Field(name, value);
+  w.EndObject();
   w.Key("images").BeginArray();
   for (const ListedImage& i : p.images) {
     w.BeginObject();

@@ -12,7 +12,7 @@ namespace tarvo {
 // "program": {"name": "tarvo", "version": ...}, as a key and its value.
 void WriteProgram(platform::JsonWriter& w);
 // The package object (title, model, date, tool_version, usable, problem,
-// flash_profiles, images).
+// flash_profiles, settings, images).
 void WritePackage(platform::JsonWriter& w, const ListedPackage& package);
 // {"adapter": .., "path": .., "target": .., "lun": ..}
 void WriteScsiAddress(platform::JsonWriter& w, int adapter, int path, int target, int lun);

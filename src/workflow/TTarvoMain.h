@@ -115,8 +115,8 @@ class TTarvoMain : public toolkit::Form {
   // The completion, once the last worker of an update has ended.
   void CompleteUpdate();
   void Reidentify(bool answered[]);
-  // The drive decides: a job whose download succeeded fails when its own
-  // drive does not answer afterwards or still reports its old revision.
+  // The drive decides: a job whose download succeeded fails unless its own
+  // drive answers afterwards with exactly the image's new revision.
   void CheckJobsAgainstTheirDrives(const bool answered[]);
   // Whether the selected drive may be updated (what cboDrivesChange shows).
   bool SelectedDriveMatched() const;

@@ -15,6 +15,7 @@
 #include "workflow/DownloadFailure.h"
 #include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
+#include "workflow/UpdateConfirmation.h"
 
 namespace tarvo {
 
@@ -74,7 +75,8 @@ void TTarvoMain::CommandLineLine(const std::string& text) {
 bool TTarvoMain::ChooseCommandLineTargets() {
   CommandLineUpdate& cli = *commandLine;
   const AtapiDevice& master = *devices[0];
-  cli.targets = ChooseUpdateTargets(master.drives, master.DriveCount(), block, cli.request);
+  cli.targets =
+      ChooseUpdateTargets(master.drives, master.DriveCount(), block, settings, cli.request);
   cli.report.drives = cli.targets.drives;
   for (const DriveReport& d : cli.report.drives) {
     if (d.outcome == DriveOutcome::kRefused)
@@ -258,11 +260,12 @@ void TTarvoMain::FinishCommandLineUpdate(const bool answered[]) {
       d.step.clear();
       d.reason.clear();
     } else {
+      // The system log's words, without its "failed: ".
       d.outcome = DriveOutcome::kNotConfirmed;
       d.step = "re-identifying";
-      d.reason = !answer ? "the drive does not answer after the download"
-                         : "the drive reports revision " + Trimmed(d.revisionAfter) +
-                               " after the download, not " + d.newRevision;
+      d.reason = r ? NotConfirmedResult(*r, job.revisionBefore, d.newRevision, answer)
+                   : "failed: the drive does not answer after the download";
+      if (d.reason.rfind("failed: ", 0) == 0) d.reason.erase(0, 8);
     }
     anyUpdated = anyUpdated || d.outcome == DriveOutcome::kUpdated;
     anyFailed = anyFailed || d.outcome != DriveOutcome::kUpdated;

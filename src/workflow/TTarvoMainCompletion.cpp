@@ -1,9 +1,7 @@
 // The completion of an update: results, re-identification, the report and
 // the restart choice.
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
@@ -15,6 +13,7 @@
 #include "ui/TReboot.h"
 #include "ui/TRebootZEMO.h"
 #include "workflow/TTarvoMain.h"
+#include "workflow/UpdateConfirmation.h"
 #include "workflow/UpdateLog.h"
 
 namespace tarvo {
@@ -121,8 +120,9 @@ void TTarvoMain::Reidentify(bool answered[]) {
 }
 
 // A download the drive accepted is not yet an update: the drive must come
-// back running the new image. One that does not answer, or that still reports
-// the revision it had while the image carries another, failed.
+// back running the new image, reporting exactly the revision the image
+// carries. Its old revision, its boot code ("BOOT"), a blank or any other
+// answer, or no answer at all, is a failed update.
 void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
   const AtapiDevice& master = *devices[0];
   for (int j = 1; j <= jobCount; ++j) {
@@ -136,10 +136,7 @@ void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
       if (r) LogUpdateNotConfirmed(*r, block, job.image + 1, job.revisionBefore, false);
       continue;
     }
-    const std::string_view before(job.revisionBefore);
-    const char* end = std::find(r->revision, r->revision + sizeof r->revision, '\0');
-    const std::string_view now(r->revision, static_cast<std::size_t>(end - r->revision));
-    if (now == before && block.NewFw(job.image + 1) != before) {
+    if (!ReportsRevision(*r, block.NewFw(job.image + 1))) {
       updateOk = false;
       LogUpdateNotConfirmed(*r, block, job.image + 1, job.revisionBefore, true);
       continue;

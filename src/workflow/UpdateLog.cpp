@@ -9,6 +9,7 @@
 #include "platform/OutcomeNotice.h"
 #include "platform/SystemLog.h"
 #include "records/DriveRecordText.h"
+#include "workflow/UpdateConfirmation.h"
 
 namespace tarvo {
 
@@ -126,9 +127,7 @@ void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, 
                            const char* revisionBefore, bool answered) {
   UpdateLogJob job = DescribeUpdateJob(after, block, image);
   job.revisionBefore = revisionBefore;
-  const std::string result = answered ? "failed: the drive still reports revision " +
-                                            Trimmed(after.revision) + " after the download"
-                                      : "failed: the drive does not answer after the download";
+  const std::string result = NotConfirmedResult(after, revisionBefore, job.newRevision, answered);
   platform::WriteSystemLog(
       platform::LogSeverity::kError,
       "firmware update not confirmed: " + Fields(job) + " result=" + Quoted(result));

@@ -39,10 +39,11 @@ std::string DownloadResultText(const AtapiDevice& device, bool ok);
 // it: "Firmware update of /dev/sr0 (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success".
 std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result);
 
-// A download the drive accepted whose drive then does not answer, or still
-// reports the revision it had: the update failed after all. One more line in
-// the log ("firmware update not confirmed: ...") and its notice. `after` is
-// the drive's record once re-identified.
+// A download the drive accepted whose drive then does not answer, or reports
+// another revision than the image's: the update failed after all. One more
+// line in the log ("firmware update not confirmed: ...", saying what the
+// drive reported, UpdateConfirmation.h) and its notice. `after` is the
+// drive's record once re-identified.
 void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
                            const char* revisionBefore, bool answered);
 

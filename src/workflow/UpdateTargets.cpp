@@ -6,6 +6,7 @@
 
 #include "package/Sha256.h"
 #include "platform/DriveRootName.h"
+#include "workflow/DriveListing.h"
 #include "workflow/Parser.h"
 
 namespace tarvo {
@@ -41,12 +42,6 @@ bool ParseAddress(std::string_view text, int (&out)[4]) {
     ++i;
   }
   return i == text.size();
-}
-
-// Why the package's rules do not take a drive, in the words of the listing.
-std::string NotAcceptedReason(const DriveRecord& r) {
-  if (r.present != 1) return "the drive is not present";
-  return "not accepted by the package's rules";
 }
 
 std::string Trimmed(std::string text) {
@@ -98,7 +93,7 @@ DriveReport DescribeReportedDrive(const DriveRecord& r, const PackageBlock& bloc
 }
 
 UpdateTargets ChooseUpdateTargets(const DriveRecord* records, int count, const PackageBlock& block,
-                                  const UpdateRequest& request) {
+                                  const PackageSettings& settings, const UpdateRequest& request) {
   UpdateTargets t;
   const int drives = std::min(count, kMaxDrives);
   std::vector<bool> named(static_cast<std::size_t>(drives), false);
@@ -124,7 +119,7 @@ UpdateTargets ChooseUpdateTargets(const DriveRecord* records, int count, const P
     d.index = i;
     if (!accepted) {
       d.outcome = DriveOutcome::kRefused;
-      d.reason = NotAcceptedReason(r);
+      d.reason = NotAcceptedReason(r, block, settings);
       t.refused = true;
     } else if (AlreadyHasNewRevision(r, block) && !request.force) {
       d.outcome = DriveOutcome::kSkipped;

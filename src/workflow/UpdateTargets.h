@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "package/PackageBlock.h"
+#include "package/PackageSettings.h"
 #include "records/DriveRecord.h"
 #include "workflow/UpdateReport.h"
 #include "workflow/UpdateRequest.h"
@@ -30,9 +31,10 @@ struct UpdateTargets {
 };
 
 // The records must have been judged by the package's rules (matched,
-// imageIndex, alreadyCurrent); the block's images restored.
+// imageIndex, alreadyCurrent); the block's images restored. A refused drive's
+// reason is the listing's (DriveListing.h).
 UpdateTargets ChooseUpdateTargets(const DriveRecord* records, int count, const PackageBlock& block,
-                                  const UpdateRequest& request);
+                                  const PackageSettings& settings, const UpdateRequest& request);
 
 // The drive the rules accept already has the image's revision: the same
 // text, or (where the package has the rules tell it) a later one.

@@ -153,6 +153,37 @@ TEST_F(DiscoveryTest, EachDriveHasTenInquiryAttemptsOfItsOwn) {
   EXPECT_EQ(silent.displayName[0], '\0');
   EXPECT_EQ(silent.vendor[0], '\0');
   EXPECT_EQ(silent.revision[0], '\0');
+  EXPECT_EQ(silent.scanState, kScanSilent);
+  EXPECT_EQ(device.DriveAt(0)->scanState, kScanAnswered);
+  EXPECT_EQ(device.DriveAt(1)->scanState, kScanAnswered);
+}
+
+TEST_F(DiscoveryTest, InquiryAttemptsEndAfterHalfAMinute) {
+  // Each failing inquiry takes seven seconds: the fifth starts at 28 s, and
+  // no sixth follows.
+  Machine(Json(Drive('D', R"(, "faults": {"inquiry_failures": 10, "slow_command_seconds": 7,
+                                          "slow_commands": ["12"]})")));
+  AtapiDevice device;
+  EXPECT_EQ(Bus().Log().Count(0x12, "D:"), 5);
+  EXPECT_EQ(device.DriveAt(0)->scanState, kScanSilent);
+}
+
+// A drive whose unit attention never clears is not ready: it is not asked
+// who it is, so no rule can take it; the scan goes on with the next drive.
+TEST_F(DiscoveryTest, DriveWhoseUnitAttentionNeverClearsIsLeftUnidentified) {
+  Machine(
+      Json(Drive('D', R"(, "address": [0, 0, 0, 0], "faults": {"unit_attention_stuck": true})") +
+           "," + Drive('E', R"(, "address": [0, 0, 1, 0])")));
+  AtapiDevice device;
+  ASSERT_EQ(device.DriveCount(), 2);
+  const DriveRecord& stuck = *device.DriveAt(0);
+  EXPECT_EQ(stuck.scanState, kScanNotReady);
+  EXPECT_FALSE(IdentityRead(stuck));
+  EXPECT_EQ(Bus().Log().Count(0x00, "D:"), 16);
+  EXPECT_EQ(Bus().Log().Count(0x12, "D:"), 0);
+  EXPECT_EQ(Bus().Log().Count(0xDF, "D:"), 0);
+  EXPECT_EQ(device.DriveAt(1)->scanState, kScanAnswered);
+  EXPECT_STREQ(device.DriveAt(1)->revision, "B100");
 }
 
 TEST_F(DiscoveryTest, FlashIdOnlyFromANonZeroAnswer) {

@@ -54,13 +54,31 @@ TEST_F(ReadinessTest, LimitRunsOutAfterThirtySecondsOfPollsEvery300Ms) {
   EXPECT_FALSE(d.waitTimer.Running());
 }
 
-TEST_F(ReadinessTest, NoLimitNeverGivesUp) {
+TEST_F(ReadinessTest, NoLimitWaitsLongButNotForEver) {
   AtapiDevice& d = Open(R"(, "medium": true, "ready_after_polls": 1000)");
   std::int64_t start = Now();
   EXPECT_TRUE(d.WaitReady(0));
-  EXPECT_EQ(Now() - start, 1000 * 300 * kMs);  // far beyond any limit
+  EXPECT_EQ(Now() - start, 1000 * 300 * kMs);  // far beyond the limits in use
   EXPECT_EQ(Polls().size(), 1002u);
   EXPECT_EQ(d.lastStatus, kStatusSuccess);
+  device_.reset();
+
+  // A drive that never becomes ready: the wait ends after ten minutes.
+  AtapiDevice& never = Open(R"(, "medium": true, "ready_after_polls": -1)");
+  start = Now();
+  EXPECT_FALSE(never.WaitReady(0));
+  EXPECT_EQ(Now() - start, 600'000 * kMs);
+  EXPECT_EQ(Polls().size(), 2002u);  // every 300 ms from 0 to 600 s, and the closing poll
+}
+
+TEST_F(ReadinessTest, LimitHoldsWithoutACounter) {
+  // Without a high-resolution counter the timer reads 0: the pauses count.
+  context_.SetMachine({.counterAvailable = false});
+  AtapiDevice& d = Open(R"(, "ready_after_polls": -1)");
+  std::int64_t start = Now();
+  EXPECT_FALSE(d.WaitReady(3));
+  EXPECT_EQ(Now() - start, 3000 * kMs);
+  EXPECT_EQ(Polls().size(), 12u);
 }
 
 TEST_F(ReadinessTest, OutcomeOfTheWaitByDriveState) {
@@ -133,27 +151,35 @@ TEST_F(ReadinessTest, ClearUnitAttentionRepeatsWithoutPauseWhileTheKeyIsUnitAtte
     const char* name;
     const char* drive;
     std::uint32_t timeoutSeconds;
+    bool cleared;
     std::size_t polls;
     std::int64_t ms;
     std::uint8_t status, sk, asc;
   } const kCases[] = {
-      {"UnitAttentionThenNoMedium", R"(, "unit_attention": true, "command_ms": 1)", 0, 2, 2,
+      {"UnitAttentionThenNoMedium", R"(, "unit_attention": true, "command_ms": 1)", 0, true, 2, 2,
        kStatusDriveError, 0x02, 0x3A},
-      {"ReadyAtOnce", R"(, "medium": true, "command_ms": 1)", 0, 1, 1, kStatusSuccess, 0, 0},
-      {"NoAnswer", R"(, "unit_attention": true, "faults": {"transport_failure_on": ["00"]})", 0, 1,
-       0, kStatusTransportFailure, 0, 0},
+      {"ReadyAtOnce", R"(, "medium": true, "command_ms": 1)", 0, true, 1, 1, kStatusSuccess, 0, 0},
+      {"NoAnswer", R"(, "unit_attention": true, "faults": {"transport_failure_on": ["00"]})", 0,
+       true, 1, 0, kStatusTransportFailure, 0, 0},
       // Every poll outlasts the time-out; the first still carries the unit
       // attention, so the poll is repeated.
       {"TimedOutUnitAttention",
        R"(, "unit_attention": true, "faults": {"slow_command_seconds": 2, "slow_commands": ["00"]})",
-       1, 2, 4000, kStatusTransportFailure, 0x02, 0x3A},
+       1, true, 2, 4000, kStatusTransportFailure, 0x02, 0x3A},
+      // A unit attention that never clears: sixteen tries, then not ready.
+      {"StuckUnitAttention", R"(, "command_ms": 1, "faults": {"unit_attention_stuck": true})", 0,
+       false, 16, 16, kStatusDriveError, 0x06, 0x29},
+      // ... or ten seconds, when each try takes long.
+      {"SlowStuckUnitAttention",
+       R"(, "faults": {"unit_attention_stuck": true, "slow_command_seconds": 2})", 0, false, 5,
+       10'000, kStatusDriveError, 0x06, 0x29},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     AtapiDevice& d = Open(c.drive);
     if (c.timeoutSeconds) d.SetTimeout(c.timeoutSeconds);
     std::int64_t start = Now();
-    d.ClearUnitAttention();
+    EXPECT_EQ(d.ClearUnitAttention(), c.cleared);
     EXPECT_EQ(Polls().size(), c.polls);
     EXPECT_EQ(Now() - start, c.ms * kMs);
     EXPECT_EQ(d.lastStatus, c.status);
@@ -236,6 +262,15 @@ TEST_F(ReadinessTest, ReidentifyGivesUpAfterAThousandAttempts) {
   EXPECT_FALSE(d.Reidentify());
   EXPECT_EQ(Polls().size(), 1000u);
   EXPECT_STREQ(d.drives[0].revision, "OLD");
+}
+
+TEST_F(ReadinessTest, ReidentifyGivesUpAfterAMinute) {
+  // Each failing inquiry takes two seconds: thirty of them fill the minute.
+  AtapiDevice& d = Open(R"(, "faults": {"inquiry_failures": 1000, "slow_command_seconds": 2})");
+  std::int64_t start = Now();
+  EXPECT_FALSE(d.Reidentify());
+  EXPECT_EQ(Polls().size(), 30u);
+  EXPECT_EQ(Now() - start, 60'000 * kMs);
 }
 
 }  // namespace

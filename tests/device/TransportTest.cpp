@@ -75,10 +75,14 @@ const StatusCase kAspi[] = {
      false, kStatusTransportFailure, 0, 0, 0, 0, 0, 1.0},
     // Without an event the completion is seen at the next look, a millisecond on.
     {"PolledSuccess", "", true, 10, Inquiry, true, kStatusSuccess, 0, 0, 0, 0, 96, 0.002},
+    // Looking ends at the time-out too, as the wait for the event does: a
+    // drive that never answers does not hold the program.
     {"PolledSlowerThanTimeout", R"(, "faults": {"slow_command_seconds": 2})", true, 1, Inquiry,
-     false, kStatusTransportFailure, 1, 0, 0, 0, 0, 2.002},
+     false, kStatusTransportFailure, 0, 0, 0, 0, 0, 1.0},
     {"PolledCheckConditionSlowerThanTimeout", R"(, "faults": {"slow_command_seconds": 2})", true, 1,
-     Tur, false, kStatusTransportFailure, 1, 2, 0x3A, 1, 0, 2.002},
+     Tur, false, kStatusTransportFailure, 0, 0, 0, 0, 0, 1.0},
+    {"PolledNeverAnswered", R"(, "faults": {"slow_command_seconds": 100000})", true, 3, Tur, false,
+     kStatusTransportFailure, 0, 0, 0, 0, 0, 3.0},
 };
 
 class StatusRuleTest : public SimulatedMachine,

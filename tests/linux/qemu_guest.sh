@@ -4,6 +4,7 @@
 #   qemu_guest_check_harness HARNESS
 #   qemu_guest_run HARNESS CMD_FILE [harness options...]   # output in $work/out
 #   fail MESSAGE; section NAME; qemu_guest_finish
+#   row STATUS TEXT [DETAIL]; qemu_guest_table   # one row per check, then the table
 # The caller sets $work (a scratch folder) before running.
 SKIP=77
 
@@ -40,6 +41,23 @@ fail() {
 }
 section() { # the lines between "== NAME" and the next "=="
   awk -v name="== $1" '$0 == name {on = 1; next} /^== / {on = 0} on' "$work/out"
+}
+
+# One check, one row: STATUS is the exit status of the check (0 passes).
+table=()
+row() {
+  local result=PASS
+  if [ "$1" != 0 ]; then
+    result=FAIL
+    failures=$((failures + 1))
+  fi
+  table+=("$(printf '%-4s | %s%s' "$result" "$2" "${3:+ | $3}")")
+}
+qemu_guest_table() {
+  echo
+  echo "result | check | detail"
+  printf '%s\n' "${table[@]}"
+  echo
 }
 
 qemu_guest_finish() {

@@ -214,6 +214,62 @@ TEST_F(ConstraintCheckTest, DriveTextsWithoutNulAreCutAtTheirUsedLength) {
   EXPECT_EQ(Check(d).matched, 1);
 }
 
+// A drive that did not say what it is (no inquiry answered: empty texts; or
+// blank vendor and product) is no target, however open the rules are.
+TEST_F(ConstraintCheckTest, DriveWhoseIdentityWasNotReadIsNeverMatched) {
+  struct Rule {
+    const char* what;
+    const char *low, *high, *vendor, *product;
+  } const rules[] = {
+      {"all fields empty", "", "", "", ""},
+      {"only a high bound", "", "B1ZZ", "", ""},
+      {"revision range only", "B100", "B1ZZ", "", ""},
+      {"catch-all placeholder group", "#FLSH11", "#", "#", "#"},
+  };
+  struct Unread {
+    const char* what;
+    DriveRecord drive;
+  } const drives[] = {
+      {"no answer", Drive("", "", "")},
+      {"blank texts", Drive("B150", "        ", "                ")},
+      {"blank vendor, empty product", Drive("B150", "    ", "")},
+  };
+  for (const Rule& rule : rules) {
+    f = test::BlockFixture();
+    f.SetRule(1, 1, rule.low, rule.high, rule.vendor, rule.product);
+    for (const Unread& d : drives) {
+      DriveRecord before = d.drive;
+      before.matched = 1;  // a stale verdict
+      EXPECT_EQ(Check(before).matched, 0) << rule.what << " / " << d.what;
+      EXPECT_EQ(JudgeDrive(f.Block(), ReadSettings(f.Block()), d.drive).refusal,
+                ConstraintRefusal::kNotIdentified)
+          << rule.what << " / " << d.what;
+    }
+    // A drive that names only its product has said what it is.
+    EXPECT_EQ(Check(Drive("B150", "", "CD-RW  QMZ418T  ")).matched, 1) << rule.what;
+  }
+}
+
+TEST_F(ConstraintCheckTest, RefusalSaysWhyTheRulesDoNotAcceptTheDrive) {
+  ExampleGroup(1);
+  struct Case {
+    const char* what;
+    DriveRecord drive;
+    ConstraintRefusal refusal;
+  } const cases[] = {
+      {"accepted", Drive("B150"), ConstraintRefusal::kNone},
+      {"another vendor", Drive("B150", "LITEWAVE"), ConstraintRefusal::kAnotherModel},
+      {"another product", Drive("B150", kVendor, "DVD-ROM X"), ConstraintRefusal::kAnotherModel},
+      {"above the range", Drive("B200"), ConstraintRefusal::kRevisionOutside},
+      {"not identified", Drive("B150", "", ""), ConstraintRefusal::kNotIdentified},
+  };
+  for (const Case& c : cases) {
+    const ConstraintVerdict v = JudgeDrive(f.Block(), ReadSettings(f.Block()), c.drive);
+    EXPECT_EQ(v.refusal, c.refusal) << c.what;
+    EXPECT_EQ(v.matched, c.refusal == ConstraintRefusal::kNone) << c.what;
+  }
+}
+
 TEST(ConstraintRule, ReadsAsTheCheckTakesIt) {
   test::BlockFixture f;
   const ConstraintRuleTexts placeholder = ReadConstraintRule(f.Block(), 3, 5);

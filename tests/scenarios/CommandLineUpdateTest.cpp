@@ -128,8 +128,7 @@ const CliCase kCases[] = {
      .args = Args({"--drive", "E:", "--drive", "g:"}),
      .outcomes = {"E: skipped", "G: refused"},
      .revisions = {"B100", "1.02"},
-     .errLines = {"tarvo: G: refused: not accepted by the package's rules",
-                  "tarvo: nothing written to any drive"},
+     .errLines = {"tarvo: G: refused: another model", "tarvo: nothing written to any drive"},
      .check =
          [](const CommandLineRun& r, const json&) {
            EXPECT_EQ(Writes(r.transcript, "E:") + Writes(r.transcript, "G:"), 0);
@@ -269,8 +268,7 @@ const CliCase kCases[] = {
          [](const CommandLineRun&, const json& doc) {
            const json& d = doc.at("drives")[0];
            EXPECT_EQ(d.at("step"), "re-identifying");
-           EXPECT_EQ(d.at("reason"),
-                     "the drive reports revision B100 after the download, not B1ZZ");
+           EXPECT_EQ(d.at("reason"), "the drive still reports revision B100 after the download");
          }},
     {.name = "NoTerminalAndNoYes",
      .status = 2,
@@ -485,7 +483,7 @@ TEST(CommandLineUpdateJson, KeysAreTheDocumentedOnes) {
   std::stringstream text;
   text << page.rdbuf();
   std::set<std::string> documented;
-  static const std::regex key(R"(^\.BR? ([a-z_0-9]+)(?: |$))");
+  static const std::regex key(R"(^\.BR? ([A-Za-z_0-9]+)(?: |$))");
   std::istringstream lines(text.str());
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;

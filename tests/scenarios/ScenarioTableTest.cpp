@@ -787,6 +787,96 @@ const Scenario kSafety[] = {
            EXPECT_EQ(t.Of("list").back().at("lines")[0],
                      " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   B100");
          }},
+    // The drive runs the image, which reports its boot code's "BOOT" (or
+    // "0000") where NEW_FW says B1ZZ: the firmware did not take.
+    {.name = "DriveComesBackAsBoot",
+     .status = 1,
+     .settings = {.REBOOT = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kFailure, "terminate"},
+     .revisions = {"BOOT"},
+     .images = RuleImage("BOOT-65536.bin", "B1ZZ"),
+     .check =
+         [](const Transcript& t) {
+           EXPECT_TRUE(t.Of("form").empty()) << "no restart offered";
+           EXPECT_EQ(t.Of("list").back().at("lines")[0],
+                     " 0-0-0-0 E:ORVA    CD-RW  QMZ418T   BOOT");
+         }},
+    {.name = "DriveComesBackAs0000Automatic",
+     .status = 1,
+     .settings = {.AUTOMODE = '1'},
+     .drives = kOneDrive,
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kFailure, "terminate"},
+     .revisions = {"0000"},
+     .images = RuleImage("0000-65536.bin", "B1ZZ")},
+    // No inquiry answered during the scan: the drive is not identified, and
+    // an image without rules (which accepts every drive) does not take it.
+    {.name = "UnidentifiedDriveAndACatchAllImage",
+     .status = 4,
+     .settings = {},
+     .drives =
+         Drives(R"({"root": "E:\\", "revision": "B300", "faults": {"inquiry_failures": 10}})"),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error",
+                       "No matched drive detected !\nThis utility is only for ORVA CD-RW  QMZ418T "
+                       "drive.\n\nDetected drives :\n 0-0-0-0 E:not identified               \n",
+                       "OK"),
+                   "terminate"},
+     .revisions = {"B300"},
+     .images = R"([{"file": "B1ZZ-65536.bin", "new_fw": "B1ZZ"}])",
+     .check = [](const Transcript& t) { EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0); }},
+    // In automatic mode the drive that answered is updated and the one that
+    // did not is left alone.
+    {.name = "UnidentifiedDriveLeftOutOfAnAutomaticUpdate",
+     .status = 0,
+     .settings = {.AUTOMODE = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B300", "faults": {"inquiry_failures": 10}},
+                         {"root": "F:\\", "revision": "B100"})"),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {kSuccess, "click cmdClose", "terminate"},
+     .revisions = {"B300", "B1ZZ"},
+     .images = R"([{"file": "B1ZZ-65536.bin", "new_fw": "B1ZZ"}])",
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+           EXPECT_EQ(t.Commands("E:", kVendorDownload), 0);
+           EXPECT_GT(t.Commands("F:", kWriteBuffer), 0);
+         }},
+    // Blank vendor and product: a rule that names only a revision range
+    // does not take the drive.
+    {.name = "BlankTextsAreNotAnIdentity",
+     .status = 4,
+     .settings = {.VISUAL_STYLE = '1'},
+     .drives = Drives(R"({"root": "E:\\", "vendor": " ", "product": " ", "revision": "B100"})"),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error", "The DVD/CD Drive you use need not apply to this updating program.",
+                       "OK"),
+                   "terminate"},
+     .revisions = {"B100"},
+     .images = R"([{"file": "B1ZZ-65536.bin", "new_fw": "B1ZZ",)"
+               R"( "rules": [{"low": "B100", "high": "B1ZZ"}]}])",
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.Of("list").front().at("lines")[0],
+                     " 0-0-0-0 E:not identified           B100");
+         }},
+    // A unit attention that never clears: the scan gives up on the drive
+    // after sixteen polls, and it is not identified.
+    {.name = "UnitAttentionThatNeverClears",
+     .status = 4,
+     .settings = {.VISUAL_STYLE = '2'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100",
+                         "faults": {"unit_attention_stuck": true}})"),
+     .script = Script(R"({"answer": "OK"})"),
+     .keyEvents = {Dlg("Error", "", "OK"), "terminate"},
+     .revisions = {"B100"},
+     .check =
+         [](const Transcript& t) {
+           EXPECT_EQ(t.Commands("E:", "00"), 16);
+           EXPECT_EQ(t.Commands("E:", "12"), 0);
+         }},
     {.name = "BusyChoiceOfARejectedDriveStyle2",
      .status = 0,
      .settings = {.VISUAL_STYLE = '2', .CLOSEAP = '0'},

@@ -23,6 +23,7 @@
 #include "platform/Trace.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "tests/scenarios/ScenarioSupport.h"
+#include "tests/support/ForwardingBackend.h"
 #include "workflow/CommandLine.h"
 #include "workflow/ExitStatus.h"
 #include "workflow/TarvoCommandLine.h"
@@ -52,17 +53,21 @@ class TarvoCommandLineTest : public ::testing::Test {
     InstallPackage(PackageJson({.N2OMESSAGE = '1'}, '[' + ImageFor() + ']'));
   }
 
+  // `interpose` may put a backend between the program and the machine.
   Outcome Run(const std::vector<std::string>& args, const std::string& drives = R"({"drives": [
                   {"root": "E:\\", "address": [0, 0, 1, 0]},
                   {"root": "F:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S",
-                   "address": [1, 0, 0, 0]}]})") {
+                   "address": [1, 0, 0, 0]}]})",
+              const Interpose& interpose = {}) {
     platform::Context context;
     const platform::ScopedContext inForce(context);
     platform::VirtualScheduler clock;
     sim::VirtualBus bus(sim::ParseDrivesJson(drives));
     bus.Install();
     sim::TracingBackend tracing(bus);
-    context.SetDeviceBackend(&tracing);
+    std::unique_ptr<platform::DeviceBackend> between;
+    if (interpose) between = interpose(tracing);
+    context.SetDeviceBackend(between ? between.get() : &tracing);
     Outcome o;
     std::mutex m;
     context.SetTraceSink([&](const std::string& line) {
@@ -314,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     "flash_id": "BF D8 00 05"}]})",
                     ExitStatus::kOk, json::parse(R"([{"device": "E:", "vendor": "ORVA    ",
                         "product": "CD-RW  QMZ418T  ", "revision": "B100",
-                        "flash_id": "BF D8 00 05", "allowed": true, "image": 1,
-                        "new_revision": "B1ZZ", "already_current": false,
+                        "flash_id": "BF D8 00 05", "state": "answered", "allowed": true,
+                        "image": 1, "new_revision": "B1ZZ", "already_current": false,
+                        "reason": null,
                         "scsi_address": {"adapter": 0, "path": 0, "target": 1, "lun": 0}}])"),
                     false},
         ListingCase{"Rejected",
@@ -324,7 +330,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitStatus::kOk,
                     json::parse(R"([{"vendor": "LITEWAVE", "revision": "1.02", "allowed": false,
                                      "image": null, "new_revision": null,
-                                     "already_current": false}])"),
+                                     "already_current": false, "state": "answered",
+                                     "reason": "another model"}])"),
+                    false},
+        ListingCase{"RevisionOutsideTheRules",
+                    R"({"drives": [{"root": "E:\\", "revision": "B200"}]})", ExitStatus::kOk,
+                    json::parse(R"([{"revision": "B200", "allowed": false,
+                                     "reason": "revision not accepted by the rules"}])"),
+                    false},
+        // A drive that answered none of its inquiries, one whose texts are
+        // blank, one whose unit attention never clears: none is identified.
+        ListingCase{"NotIdentified",
+                    R"({"drives": [{"root": "E:\\", "faults": {"inquiry_failures": 10}},
+                                   {"root": "F:\\", "vendor": " ", "product": " "},
+                                   {"root": "G:\\", "faults": {"unit_attention_stuck": true}}]})",
+                    ExitStatus::kOk,
+                    json::parse(R"([{"state": "silent", "vendor": "", "allowed": false,
+                                     "reason": "not identified"},
+                                    {"state": "answered", "vendor": "        ", "allowed": false,
+                                     "reason": "not identified"},
+                                    {"state": "not ready", "allowed": false,
+                                     "reason": "not identified"}])"),
                     false},
         ListingCase{"AlreadyCurrent", R"({"drives": [{"root": "E:\\", "revision": "B1ZZ"}]})",
                     ExitStatus::kOk,
@@ -347,6 +373,47 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitStatus::kAccessDenied, json::parse(R"([{"device": "E:"}])"), true}),
     [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
+// The second open of the scan, the one that identifies the drive, is refused.
+class SecondOpenRefused final : public ForwardingBackend {
+ public:
+  using ForwardingBackend::ForwardingBackend;
+  platform::DeviceHandle OpenDriveDevice(const char* root, std::uint32_t* error) override {
+    if (++opens_ == 2) {
+      *error = 32;  // in use by another program
+      return platform::kInvalidDeviceHandle;
+    }
+    return ForwardingBackend::OpenDriveDevice(root, error);
+  }
+
+ private:
+  int opens_ = 0;
+};
+
+TEST_F(TarvoCommandLineTest, DriveThatCouldNotBeOpenedToIdentifyIt) {
+  const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})",
+                        [](platform::DeviceBackend& machine) {
+                          return std::make_unique<SecondOpenRefused>(machine);
+                        });
+  EXPECT_EQ(o.status, ToInt(ExitStatus::kOk)) << o.err;
+  const json drive = json::parse(o.out).at("drives").at(0);
+  EXPECT_EQ(drive.at("state"), "not opened");
+  EXPECT_EQ(drive.at("allowed"), false);
+  EXPECT_EQ(drive.at("reason"), "not identified");
+  EXPECT_TRUE(o.cdbs.empty());
+}
+
+// Without the rights no drive is listed: the text says the drives could not
+// be read and why, not that there are none.
+TEST_F(TarvoCommandLineTest, TextListingWithoutRightsSaysTheDrivesCouldNotBeRead) {
+  const Outcome o = Run({"--list"}, R"({"drives": [{"root": "E:\\", "faults": {"open_error": 5}},
+                                                   {"root": "F:\\", "faults": {"open_error": 5}}]})");
+  EXPECT_EQ(o.status, ToInt(ExitStatus::kAccessDenied));
+  EXPECT_EQ(o.out.find("Drives: 0"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(std::string("\nDrives: could not be read, access denied: ") + kHint + "\n"),
+            std::string::npos)
+      << o.out;
+}
+
 TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
   InstallPackage(PackageJson({}, '[' + ImageFor() + ']'), [](std::uint8_t* block) {
     block[kHowManyBinEntry.ValueOffset()] = '7';  // more images than the format holds
@@ -357,6 +424,7 @@ TEST_F(TarvoCommandLineTest, DamagedPackageListsDrivesAsNotAllowed) {
   EXPECT_EQ(listing.at("package").at("usable"), false);
   EXPECT_FALSE(listing.at("package").at("problem").get<std::string>().empty());
   EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
+  EXPECT_EQ(listing.at("drives")[0].at("reason"), "package not usable");
 }
 
 TEST_F(TarvoCommandLineTest, ImageThatDiffersFromWhatWasPackedIsDamaged) {
@@ -392,7 +460,10 @@ TEST_F(TarvoCommandLineTest, TextListingShowsDeviceAddressTextsAndVerdict) {
       << o.out;
   EXPECT_NE(o.out.find("allowed: image 1, new revision B1ZZ\n"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("LITEWAVE DVDRW LW-5S"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("not allowed\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("flash BF D8 00 05  answered, allowed: image 1, new revision B1ZZ\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("answered, not allowed: another model\n"), std::string::npos) << o.out;
 }
 
 TEST_F(TarvoCommandLineTest, ListingLeavesTheCarriedPackageAsItIs) {

@@ -1,6 +1,7 @@
 // The drive list, the selected drive's labels and their arrangement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ DriveRecord Record(int adapter, int target, const char* root, const char* name,
   r.target = static_cast<std::int16_t>(target);
   std::strcpy(r.rootPath, root);
   std::strcpy(r.displayName, name);
+  // The inquiry texts the name is made of: 8 vendor, 16 product characters.
+  const std::size_t length = std::strlen(name);
+  std::memcpy(r.vendor, name, std::min<std::size_t>(length, 8));
+  if (length > 8) std::memcpy(r.product, name + 8, std::min<std::size_t>(length - 8, 16));
   std::strcpy(r.revision, revision);
   return r;
 }
@@ -69,6 +74,10 @@ TEST(DriveListLine, FormatsAddressRootNameAndRevisionInColumns) {
        " 0-0-0-0 sr0:ORVA    CD-RW  QMZ418T   B100"},
       {Record(7, 3, "s10", "ORVA    CD-RW  QMZ418T  ", "B100"),
        " 7-0-3-0 sr10:ORVA    CD-RW  QMZ418T   B100"},
+      // A drive that did not say what it is: no answer, or blank texts.
+      {Record(0, 1, "E:\\", "", ""), " 0-0-1-0 E:not identified               "},
+      {Record(0, 1, "E:\\", "                        ", "B300"),
+       " 0-0-1-0 E:not identified           B300"},
   };
   for (const auto& c : cases) {
     char line[kDriveListLineSize];
@@ -80,7 +89,7 @@ TEST(DriveListLine, FormatsAddressRootNameAndRevisionInColumns) {
 // Texts that fill their fields without a terminating zero end at the field's
 // end; nothing beyond the record is read.
 TEST(DriveListLine, EndsTextsThatFillTheirFieldAtTheFieldsEnd) {
-  DriveRecord r = Record(0, 1, "", "", "");
+  DriveRecord r = Record(0, 1, "", "ORVA", "");
   std::memcpy(r.rootPath, "E:\\X", sizeof r.rootPath);
   std::memset(r.displayName, 'N', sizeof r.displayName);
   std::memcpy(r.revision, "B1ZZ!", sizeof r.revision);

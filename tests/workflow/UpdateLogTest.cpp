@@ -119,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The drive takes the image, which carries B100 while NEW_FW says B1ZZ.
         LogCase{"DriveStillReportsItsOldRevision", "B100-65536.bin", "{}", kClickAndOk, "success\"",
                 LogSeverity::kInfo,
-                "failed: the drive still reports revision B100 after the download\""}),
+                "failed: the drive still reports revision B100 after the download\""},
+        // The drive runs its boot code: the log says what it reported.
+        LogCase{"DriveComesBackAsBoot", "BOOT-65536.bin", "{}", kClickAndOk, "success\"",
+                LogSeverity::kInfo,
+                "failed: the drive reports revision BOOT after the download, not B1ZZ\""}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return info.param.name; });
 
 }  // namespace
