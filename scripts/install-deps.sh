@@ -11,15 +11,17 @@ set -euo pipefail
 # fuzz targets, fuzz/); dpkg-dev (dpkg-shlibdeps for the Debian package's
 # dependencies), man-db (the manual pages' check), python3 (the check of
 # the include rules between folders, scripts/check-includes.py), locales
-# (the sources the collation tests generate en_US.UTF-8 from), ansible-core
-# and ansible-lint (the test of the Ansible example, examples/ansible).
+# (the sources the collation tests generate en_US.UTF-8 from); dbus-daemon,
+# python3-dbus and python3-gi (the test of the D-Bus client that asks logind to
+# hold off sleep: a private bus with a stand-in for logind); ansible-core and
+# ansible-lint (the test of the Ansible example, examples/ansible).
 PACKAGES=(g++ cmake make pkg-config clang-format
           googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev
           libxrender-dev libxfixes-dev libfontconfig1-dev zlib1g-dev xvfb x11-utils
           fonts-noto-cjk fonts-dejavu-core fonts-liberation
           libncurses-dev tmux clang-14 libclang-rt-14-dev dpkg-dev man-db python3 locales
-          ansible-core ansible-lint)
+          dbus-daemon python3-dbus python3-gi ansible-core ansible-lint)
 PACKAGES+=("$@")
 
 missing=()

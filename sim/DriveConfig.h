@@ -1,5 +1,6 @@
 // What a simulated machine looks like: its drive roots, its CD/DVD drives
-// with their inquiry data, state and faults, and its ASPI manager.
+// with their inquiry data, state and faults, its ASPI manager and what powers
+// it.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "DriveFirmware.h"
 #include "platform/DeviceIo.h"
+#include "platform/PowerStatus.h"
 
 namespace tarvo::sim {
 
@@ -59,6 +61,7 @@ struct AspiConfig {
 struct BusConfig {
   std::vector<DriveConfig> drives;  // in the order the platform lists the roots
   AspiConfig aspi;
+  platform::PowerStatus power{platform::PowerSource::kMains, -1};
 };
 
 }  // namespace tarvo::sim

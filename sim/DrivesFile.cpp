@@ -216,8 +216,31 @@ class Reader : public JsonFields<DrivesFileError> {
     return d;
   }
 
+  // {"source": "battery", "percent": 20}: what powers the machine.
+  platform::PowerStatus Power(const json& p) const {
+    OnlyKeys(p, "power", {"source", "percent"});
+    platform::PowerStatus power;
+    const std::string source = p.contains("source") ? Text(p["source"], "power.source") : "mains";
+    bool known = false;
+    for (platform::PowerSource s :
+         {platform::PowerSource::kNoBattery, platform::PowerSource::kMains,
+          platform::PowerSource::kBattery, platform::PowerSource::kUnknown})
+      if (source == platform::PowerSourceName(s)) {
+        power.source = s;
+        known = true;
+      }
+    if (!known)
+      Fail("power.source", "expected \"mains\", \"battery\", \"unknown\" or \"no-battery\"");
+    if (p.contains("percent")) {
+      if (power.source == platform::PowerSource::kNoBattery)
+        Fail("power.percent", "a machine without a battery has no charge");
+      power.batteryPercent = static_cast<int>(Integer(p["percent"], "power.percent", 0, 100));
+    }
+    return power;
+  }
+
   BusConfig Bus(const json& doc) const {
-    OnlyKeys(doc, "top level", {"drives", "aspi"});
+    OnlyKeys(doc, "top level", {"drives", "aspi", "power"});
     BusConfig bus;
     if (!doc.contains("drives") || !doc["drives"].is_array()) Fail("drives", "expected a list");
     const json& list = doc["drives"];
@@ -244,6 +267,7 @@ class Reader : public JsonFields<DrivesFileError> {
         bus.aspi.failingAdapter =
             static_cast<int>(Integer(a["failing_adapter"], "aspi.failing_adapter", 0, 255));
     }
+    if (doc.contains("power")) bus.power = Power(doc["power"]);
     return bus;
   }
 };

@@ -18,7 +18,7 @@ bool SameRoot(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-VirtualBus::VirtualBus(BusConfig config) : aspi_(config.aspi) {
+VirtualBus::VirtualBus(BusConfig config) : aspi_(config.aspi), power_(config.power) {
   int cd = 0;
   for (DriveConfig& d : config.drives) {
     Entry e{d.root, d.type, d.address, nullptr};
@@ -43,6 +43,7 @@ VirtualBus::~VirtualBus() {
 void VirtualBus::Install() {
   context_ = &platform::CurrentContext();
   context_->SetDeviceBackend(this);
+  context_->SetPowerStatusBackend(&power_);
   TarvoSetAspiHost(&host_);
   installed_ = true;
 }
@@ -50,6 +51,7 @@ void VirtualBus::Install() {
 void VirtualBus::Uninstall() {
   if (!installed_) return;
   if (&context_->Devices() == this) context_->SetDeviceBackend(nullptr);
+  if (&context_->PowerStatusSource() == &power_) context_->SetPowerStatusBackend(nullptr);
   if (TarvoGetAspiHost() == &host_) TarvoSetAspiHost(nullptr);
   installed_ = false;
 }

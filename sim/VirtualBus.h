@@ -1,8 +1,9 @@
 // A simulated machine: the drive-letter platform's drive roots with their
-// types, the simulated CD/DVD drives behind them, and the SCSI bus the
-// simulated ASPI manager sees. Installed, it serves the platform's device
-// calls (roots such as "E:\", drive types, system error codes) and the ASPI
-// manager library, both over the same VirtualDrive objects.
+// types, the simulated CD/DVD drives behind them, the SCSI bus the
+// simulated ASPI manager sees, and what powers the machine. Installed, it
+// serves the platform's device calls (roots such as "E:\", drive types,
+// system error codes) and the ASPI manager library, both over the same
+// VirtualDrive objects, and the platform's power status.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "platform/Context.h"
 #include "platform/DeviceIo.h"
 #include "platform/Signal.h"
+#include "platform/simulated/SimulatedPowerStatus.h"
 
 namespace tarvo::sim {
 
@@ -32,8 +34,8 @@ class VirtualBus final : public platform::DeviceBackend {
   VirtualBus(const VirtualBus&) = delete;
   VirtualBus& operator=(const VirtualBus&) = delete;
 
-  // Becomes the device backend of the platform context in force and the ASPI
-  // manager's bus.
+  // Becomes the device backend and the power status of the platform context
+  // in force, and the ASPI manager's bus.
   void Install();
   void Uninstall();
 
@@ -44,6 +46,9 @@ class VirtualBus final : public platform::DeviceBackend {
   VirtualDrive* FindDrive(std::string_view name);
 
   CommandLog& Log() { return log_; }
+
+  // What powers the machine; set from the configuration, changed by tests.
+  platform::SimulatedPowerStatus& Power() { return power_; }
 
   // Every root an open was asked for, in order, and the handles open now.
   std::vector<std::string> OpenAttempts() const;
@@ -94,6 +99,7 @@ class VirtualBus final : public platform::DeviceBackend {
   static void HostSetEvent(void* context, void* event);
 
   const AspiConfig aspi_;
+  platform::SimulatedPowerStatus power_;
   CommandLog log_;
   std::vector<std::unique_ptr<VirtualDrive>> drives_;
   std::vector<Entry> entries_;

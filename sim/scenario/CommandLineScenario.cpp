@@ -7,6 +7,7 @@
 #include "VirtualBus.h"
 #include "package/EmbeddedPackageBlock.h"
 #include "platform/Context.h"
+#include "platform/simulated/RecordingSleepInhibitor.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "toolkit/RecordingBackend.h"
 #include "workflow/RunTarvo.h"
@@ -21,10 +22,12 @@ constexpr const char* kSimulatedAccessHint =
 CommandLineScenarioOutcome RunCommandLineScenario(CommandLineScenarioSettings s) {
   CommandLineScenarioOutcome outcome;
   RecordingPower power;
+  platform::RecordingSleepInhibitor inhibitor;
   // The run's own services, over what the caller set (the trace sink that
   // records the run).
   platform::Context context(platform::CurrentContext());
   context.SetPowerBackend(&power);
+  context.SetSleepInhibitor(&inhibitor);
   const platform::ScopedContext inForce(context);
   std::unique_ptr<platform::VirtualScheduler> clock;
   if (s.virtualTime) clock = std::make_unique<platform::VirtualScheduler>();

@@ -1,9 +1,11 @@
 // The program's own command line (`tarvo ARGS`: --list, --update and every
 // option) run against simulated drives, as tarvo-sim cli runs it: the
-// program's package block, a recorded restart, virtual time unless asked
-// otherwise, and the transcript of the run in the trace sink (the commands
-// the drives receive, what the program's front-end shows, the restart
-// request, and last the "end" event with each drive's revision).
+// program's package block, what powers the simulated machine (its drives
+// file says), a recorded restart and hold on sleep and shutdown, virtual time
+// unless asked otherwise, and the transcript of the run in the trace sink
+// (the commands the drives receive, what the program's front-end shows, the
+// hold, the restart request, and last the "end" event with each drive's
+// revision).
 #pragma once
 
 #include <functional>

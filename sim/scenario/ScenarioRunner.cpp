@@ -11,6 +11,7 @@
 #include "VirtualBus.h"
 #include "platform/Context.h"
 #include "platform/SystemDrives.h"
+#include "platform/simulated/RecordingSleepInhibitor.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "toolkit/RecordingBackend.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -44,10 +45,12 @@ void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcom
 ScenarioOutcome RunScenario(ScenarioSettings settings) {
   ScenarioOutcome outcome;
   RecordingPower power;
+  platform::RecordingSleepInhibitor inhibitor;
   // The run's own services, over what the caller set (the trace sink that
   // records the run).
   platform::Context context(platform::CurrentContext());
   context.SetPowerBackend(&power);
+  context.SetSleepInhibitor(&inhibitor);
   const platform::ScopedContext inForce(context);
 
   if (settings.drives) {

@@ -5,8 +5,9 @@
 // records it and lets the scripted user play. Everything observable goes to
 // the trace sink in order:
 // the commands the drives receive, what the windows show, the dialogs with
-// their answers, the restart requests, the end of the program, and last an
-// "end" event with each drive's revision.
+// their answers, the hold on sleep and shutdown (recorded, never reaching the
+// machine), the restart requests, the end of the program, and last an "end"
+// event with each drive's revision.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 #include "platform/Context.h"
 
 #include "platform/DeviceIo.h"
+#include "platform/PowerStatus.h"
+#include "platform/SleepInhibit.h"
 #include "platform/System.h"
 #include "platform/SystemLog.h"
 
@@ -30,8 +32,23 @@ class RefusingPower final : public PowerBackend {
   bool ExitSystem(std::uint32_t) override { return false; }
 };
 
+// Without a power reading the machine is a desktop on the mains.
+class DesktopOnMains final : public PowerStatusBackend {
+ public:
+  PowerStatus Read() override { return {}; }
+};
+
+// Without an inhibitor nothing is held off.
+class NoInhibitor final : public SleepInhibitor {
+ public:
+  bool Take(const std::string&) override { return false; }
+  void Release() override {}
+};
+
 NoDevices g_noDevices;
 RefusingPower g_refusingPower;
+DesktopOnMains g_desktopOnMains;
+NoInhibitor g_noInhibitor;
 
 // The default context is never destroyed: a thread still running while the
 // process ends may still reach it.
@@ -50,6 +67,8 @@ Context::Context() = default;
 Context::Context(const Context& outer)
     : devices_(outer.devices_.load()),
       power_(outer.power_.load()),
+      powerStatus_(outer.powerStatus_.load()),
+      inhibitor_(outer.inhibitor_.load()),
       clock_(outer.clock_.load()),
       platformId_(outer.platformId_.load()),
       counterAvailable_(outer.counterAvailable_.load()),
@@ -80,6 +99,24 @@ void Context::SetPowerBackend(PowerBackend* backend) {
 PowerBackend& Context::Power() const {
   PowerBackend* p = power_.load();
   return p ? *p : g_refusingPower;
+}
+
+void Context::SetPowerStatusBackend(PowerStatusBackend* backend) {
+  powerStatus_.store(backend);
+}
+
+PowerStatusBackend& Context::PowerStatusSource() const {
+  PowerStatusBackend* p = powerStatus_.load();
+  return p ? *p : g_desktopOnMains;
+}
+
+void Context::SetSleepInhibitor(SleepInhibitor* inhibitor) {
+  inhibitor_.store(inhibitor);
+}
+
+SleepInhibitor& Context::Inhibitor() const {
+  SleepInhibitor* i = inhibitor_.load();
+  return i ? *i : g_noInhibitor;
 }
 
 void Context::SetSystemLogBackend(SystemLogBackend* backend) {

@@ -1,9 +1,11 @@
 // Which services the process uses, in one object: the drives, the restart,
-// the system log, the trace, the message box, the clock, where libraries are
-// loaded from and what the machine offers.
+// what powers the machine, the hold on sleep and shutdown, the system log,
+// the trace, the message box, the clock, where libraries are loaded from and
+// what the machine offers.
 //
 // One context is in force at a time. Until a program installs its own, a
-// default one is: no drive, a restart that refuses, no system log, no trace,
+// default one is: no drive, a restart that refuses, a desktop on the mains,
+// nothing that holds off sleep, no system log, no trace,
 // message boxes on stderr, real time, the system's library path and the
 // machine as its system reports it. The real program sets its context up in
 // main, the simulator in the scenario runner and its commands, the tests in
@@ -28,6 +30,8 @@ namespace tarvo::platform {
 
 class DeviceBackend;
 class PowerBackend;
+class PowerStatusBackend;
+class SleepInhibitor;
 class SystemLogBackend;
 class VirtualScheduler;
 enum class LogSeverity;
@@ -60,6 +64,15 @@ class Context {
   void SetPowerBackend(PowerBackend* backend);
   PowerBackend& Power() const;
 
+  // What powers the machine; nullptr: a desktop on the mains.
+  void SetPowerStatusBackend(PowerStatusBackend* backend);
+  PowerStatusBackend& PowerStatusSource() const;
+
+  // What holds off sleep and shutdown while firmware is written; nullptr:
+  // nothing is held off.
+  void SetSleepInhibitor(SleepInhibitor* inhibitor);
+  SleepInhibitor& Inhibitor() const;
+
   // The system log; nullptr: every line is dropped. Setting waits for a line
   // being written, so that a backend is never removed under a worker's line.
   void SetSystemLogBackend(SystemLogBackend* backend);
@@ -91,6 +104,8 @@ class Context {
  private:
   std::atomic<DeviceBackend*> devices_{nullptr};
   std::atomic<PowerBackend*> power_{nullptr};
+  std::atomic<PowerStatusBackend*> powerStatus_{nullptr};
+  std::atomic<SleepInhibitor*> inhibitor_{nullptr};
   std::atomic<VirtualScheduler*> clock_{nullptr};
   std::atomic<std::int64_t> platformId_{-1};
   std::atomic<bool> counterAvailable_{true};

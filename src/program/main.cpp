@@ -1,6 +1,7 @@
 // Entry point of the real program: its platform context (the machine's drives,
-// the system log and the real restart), the user's collation order, then the
-// command line. Without arguments it is the interactive program: the
+// what powers the machine, the hold on sleep and shutdown while firmware is
+// written, the system log and the real restart), the user's collation order,
+// then the command line. Without arguments it is the interactive program: the
 // front-end, the main window and the message loop; the other uses (--help,
 // --version, --list, --update) open no window.
 #include <cstdio>
@@ -24,8 +25,11 @@
 
 #if defined(_WIN32)
 #include "platform/windows/EventLog.h"
+#include "platform/windows/SystemPowerStatus.h"
 #include "platform/windows/WindowsPower.h"
 #else
+#include "platform/linux/LogindInhibitor.h"
+#include "platform/linux/SysfsPowerStatus.h"
 #include "platform/linux/Syslog.h"
 #include "platform/linux/SystemdPower.h"
 #endif
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
   platform::Context context;
   context.SetDeviceBackend(&drives);
   platform::UseSystemLog(context);
+  platform::UseSystemPowerStatus(context);
+  platform::UseSystemSleepInhibitor(context);
   // The real restart, for the window's restart dialogs and --update --restart.
   platform::UseSystemPower(context);
   const platform::ScopedContext inForce(context);

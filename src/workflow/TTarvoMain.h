@@ -15,6 +15,7 @@
 #include "device/AtapiDevice.h"
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
+#include "platform/SleepInhibit.h"
 #include "records/DriveRecord.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/BitBtn.h"
@@ -130,6 +131,7 @@ class TTarvoMain : public toolkit::Form {
 
   // Where `tarvo --update` differs from the window (TTarvoMainCommandLine).
   bool ChooseCommandLineTargets();
+  bool PowerAllowsCommandLineUpdate();
   bool ConfirmCommandLineUpdate();
   bool CommandLinePreFlight(UpdateJob& job);
   void CommandLineJobNotStarted(const UpdateJob& job, const char* step, const char* reason);
@@ -159,6 +161,9 @@ class TTarvoMain : public toolkit::Form {
   // True while the procedure is still starting jobs: a worker that ends then
   // must not complete the update, whose later jobs are not started yet.
   bool startingJobs = false;
+  // Sleep and shutdown held off from the first worker's start until the
+  // completion has re-identified the drives, or until the window goes.
+  platform::SleepHold writeHold;
 };
 
 }  // namespace tarvo

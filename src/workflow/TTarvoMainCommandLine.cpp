@@ -4,16 +4,19 @@
 // tray check that tells instead of asking, the progress lines, and the
 // completion's report instead of its dialogs.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
+#include "platform/PowerStatus.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
 #include "workflow/CommandLineUpdate.h"
 #include "workflow/DownloadFailure.h"
 #include "workflow/Parser.h"
+#include "workflow/PowerCheck.h"
 #include "workflow/TTarvoMain.h"
 #include "workflow/UpdateConfirmation.h"
 
@@ -91,7 +94,7 @@ bool TTarvoMain::ChooseCommandLineTargets() {
     App()->Terminate();
     return false;
   }
-  if (cli.targets.count > 0) return true;
+  if (cli.targets.count > 0) return PowerAllowsCommandLineUpdate();
   if (!cli.report.drives.empty()) {
     // Every drive the package may update already has its revision.
     runStatus = ExitStatus::kOk;
@@ -102,6 +105,26 @@ bool TTarvoMain::ChooseCommandLineTargets() {
   // it names the drives found.
   EndWithError(NoMatchText(settings.LANGUAGE, kStyleNotice, block.ModelText(), detectedDrives),
                ExitStatus::kNoDrive);
+  return false;
+}
+
+// A machine on a low battery, or one whose mains state cannot be told, is
+// not written from the command line unless --allow-battery says so: nothing
+// is written to any drive, status 1.
+bool TTarvoMain::PowerAllowsCommandLineUpdate() {
+  CommandLineUpdate& cli = *commandLine;
+  const std::optional<std::string> refusal =
+      PowerRefusal(platform::ReadPowerStatus(), cli.request.allowBattery);
+  if (!refusal) return true;
+  CommandLineLine(*refusal);
+  for (DriveReport& d : cli.report.drives) {
+    if (d.index < 0 || !cli.targets.write[static_cast<std::size_t>(d.index)]) continue;
+    d.outcome = DriveOutcome::kFailed;
+    d.step = "power check";
+    d.reason = *refusal;
+  }
+  runStatus = ExitStatus::kUpdateFailed;
+  App()->Terminate();
   return false;
 }
 

@@ -53,6 +53,10 @@ void TTarvoMain::CompleteUpdate() {
   Reidentify(answered);
   // The command line reports every job, also beside a failed one.
   if (updateOk || commandLine) CheckJobsAgainstTheirDrives(answered);
+  // Every write has ended and the drives have been asked what they run now:
+  // sleep and shutdown may come again, before any dialog waits for the user
+  // (the restart dialog among them).
+  writeHold.Release();
 
   updateBusy = false;
   // Update follows the selected drive, as a choice in the list would set it.

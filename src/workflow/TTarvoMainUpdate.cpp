@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kProgressSteps = 360;
 constexpr int kEjectReadySeconds = 120;
+// What the system shows to whoever tries to sleep or shut down meanwhile.
+constexpr const char* kWriteHoldReason = "Firmware is being written to a CD/DVD drive.";
 
 // Clears a flag when the scope ends, whichever way it ends.
 class FlagScope {
@@ -93,6 +95,9 @@ void TTarvoMain::cmdUpdateClick(Object*) {
           jobs[rest].device->downloadResult = kDownloadFailed;
         break;
       }
+      // Before the first write: a machine that sleeps or switches off now
+      // leaves a drive with half its firmware.
+      if (started == 0) writeHold.Take(kWriteHoldReason);
       new Parser(p, [this](Object* sender) { ParserTerminate(sender); });
       job.started = true;
       ++runningWorkers;

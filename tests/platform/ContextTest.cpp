@@ -12,10 +12,14 @@
 #include "platform/DeviceIo.h"
 #include "platform/Event.h"
 #include "platform/MessageBox.h"
+#include "platform/PowerStatus.h"
+#include "platform/SleepInhibit.h"
 #include "platform/System.h"
 #include "platform/SystemLog.h"
 #include "platform/Trace.h"
+#include "platform/simulated/RecordingSleepInhibitor.h"
 #include "platform/simulated/RecordingSystemLog.h"
+#include "platform/simulated/SimulatedPowerStatus.h"
 #include "platform/simulated/VirtualScheduler.h"
 
 namespace tarvo::platform {
@@ -55,6 +59,10 @@ TEST(Context, AFreshContextReachesNothing) {
   EXPECT_FALSE(Power().ExitSystem(kExitReboot | kExitForce));
   EXPECT_FALSE(TraceEnabled());
   EXPECT_FALSE(IsVirtualTime());
+  // Whatever battery the test machine has, and nothing held off.
+  EXPECT_EQ(ReadPowerStatus(), (PowerStatus{PowerSource::kNoBattery, -1}));
+  SleepHold hold;
+  EXPECT_FALSE(hold.Take("why"));
 }
 
 TEST(Context, TheInnerContextIsInForceUntilItsScopeEnds) {
@@ -95,11 +103,17 @@ TEST(Context, ADerivedContextStartsWithTheOuterPartsAndChangesOnlyItsOwn) {
   outer.SetMachine({.platformId = kPlatformWin32Windows});
   outer.SetMessageBoxHandler(
       [](const std::string&, const std::string&, std::uint32_t) { return 7; });
+  SimulatedPowerStatus battery({PowerSource::kBattery, 12});
+  outer.SetPowerStatusBackend(&battery);
+  RecordingSleepInhibitor inhibitor;
+  outer.SetSleepInhibitor(&inhibitor);
   const ScopedContext outerInForce(outer);
   {
     Context inner(outer);
     inner.SetPowerBackend(&power);
     const ScopedContext innerInForce(inner);
+    EXPECT_EQ(ReadPowerStatus(), (PowerStatus{PowerSource::kBattery, 12}));
+    EXPECT_EQ(&CurrentContext().Inhibitor(), &inhibitor);
     EXPECT_EQ(&Devices(), &drive);
     EXPECT_TRUE(Power().OpenProcessToken());
     EXPECT_EQ(CurrentContext().LibrarySearchPath(), "/opt/libs");
@@ -156,6 +170,40 @@ TEST(Context, ASchedulerIsTheClockOfTheContextItWasMadeIn) {
   }
   EXPECT_EQ(outer.Clock(), nullptr);
   EXPECT_FALSE(IsVirtualTime());
+}
+
+// A hold goes back to the inhibitor it was taken from, once, whatever context
+// is in force by then; the end of its scope releases it.
+TEST(Context, AHoldIsReleasedOnceWhereItWasTaken) {
+  RecordingSleepInhibitor first;
+  RecordingSleepInhibitor second;
+  std::vector<std::string> lines;
+  Context outer;
+  outer.SetSleepInhibitor(&first);
+  outer.SetTraceSink([&](const std::string& l) { lines.push_back(l); });
+  const ScopedContext outerInForce(outer);
+  {
+    SleepHold hold;
+    EXPECT_TRUE(hold.Take("writing"));
+    EXPECT_TRUE(hold.Take("again"));  // held already: not taken twice
+    EXPECT_TRUE(hold.Taken());
+    Context inner(outer);
+    inner.SetSleepInhibitor(&second);
+    const ScopedContext innerInForce(inner);
+    hold.Release();
+    hold.Release();
+    EXPECT_FALSE(hold.Taken());
+    EXPECT_TRUE(hold.Take("in the inner context"));
+  }
+  EXPECT_EQ(first.Takes(), 1);
+  EXPECT_EQ(first.Releases(), 1);
+  EXPECT_EQ(first.Why(), "writing");
+  EXPECT_EQ(second.Takes(), 1);
+  EXPECT_FALSE(second.Held()) << "the end of the scope releases it";
+  EXPECT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines.at(0).find(R"("ev":"inhibit","held":true,"why":"writing")"), std::string::npos)
+      << lines.at(0);
+  EXPECT_NE(lines.at(1).find(R"("ev":"inhibit","held":false)"), std::string::npos) << lines.at(1);
 }
 
 TEST(Context, ARecordingLogIsTheLogOfTheContextItWasMadeIn) {

@@ -352,6 +352,49 @@ const CliCase kCases[] = {
      .errLines = {"tarvo: No F/W in executable !"},
      .check = [](const CommandLineRun& r,
                  const json&) { EXPECT_EQ(r.transcript.Commands("E:"), 0) << "no drive scanned"; }},
+    {.name = "BatteryLowNothingWritten",
+     .status = 1,
+     .drives = R"({"drives": [{"root": "E:\\", "revision": "B100"}],
+                   "power": {"source": "battery", "percent": 20}})",
+     .outcomes = {"E: failed at power check"},
+     .revisions = {"B100"},
+     .errLines = {"tarvo: Not updating: the computer runs on battery with 20 % left (an update "
+                  "needs 25 % or the mains); nothing has been written. Connect it to the mains, "
+                  "or use --allow-battery."},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           EXPECT_EQ(Writes(r.transcript, "E:"), 0);
+           EXPECT_TRUE(r.transcript.Of("inhibit").empty()) << "no hold: nothing is written";
+         }},
+    {.name = "BatteryLowAllowed",
+     .drives = R"({"drives": [{"root": "E:\\", "revision": "B100"}],
+                   "power": {"source": "battery", "percent": 20}})",
+     .args = Args({"--allow-battery"}),
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"}},
+    {.name = "MainsStateUnknownNothingWritten",
+     .status = 1,
+     .drives = R"({"drives": [{"root": "E:\\", "revision": "B100"}],
+                   "power": {"source": "unknown"}})",
+     .outcomes = {"E: failed at power check"},
+     .revisions = {"B100"}},
+    {.name = "BatteryWellChargedGoesOnWithSleepHeldOff",
+     .drives = R"({"drives": [{"root": "E:\\", "revision": "B100"}],
+                   "power": {"source": "battery", "percent": 80}})",
+     .outcomes = {"E: updated"},
+     .revisions = {"B1ZZ"},
+     .check =
+         [](const CommandLineRun& r, const json&) {
+           // Sleep and shutdown are held off from before the first write
+           // until the drive has been asked for its new revision.
+           const std::vector<json> hold = r.transcript.Of("inhibit");
+           ASSERT_EQ(hold.size(), 2u);
+           EXPECT_EQ(hold[0].at("held"), true);
+           EXPECT_EQ(hold[1].at("held"), false);
+           const Transcript& t = r.transcript;
+           const std::size_t taken = t.Find([](const json& e) { return e.at("ev") == "inhibit"; });
+           EXPECT_EQ(t.Commands("E:", kWriteBuffer, 0), t.Commands("E:", kWriteBuffer, taken));
+         }},
     {.name = "RestartRequiredButNotAsked",
      .settings = {.CHKDISC = '1', .REBOOT = '1'},
      .drives = Drives(kE),

@@ -3,6 +3,8 @@
 
 #include "DrivesFile.h"
 #include "VirtualBus.h"
+#include "platform/Context.h"
+#include "platform/PowerStatus.h"
 
 namespace tarvo::sim {
 namespace {
@@ -10,6 +12,7 @@ namespace {
 TEST(DrivesFileTest, EveryKey) {
   BusConfig bus = ParseDrivesJson(R"({"aspi": {"support_status": 227, "adapters": 2,
                                                "failing_adapter": 1},
+    "power": {"source": "battery", "percent": 20},
     "drives": [{"root": "C:\\", "type": "fixed"},
       {"root": "E:\\", "type": "cdrom", "address": [0, 1, 2, 3], "vendor": "ORVA",
        "product": "CD-RW  QMZ418T", "revision": "B100", "vendor_info": "VI",
@@ -25,6 +28,7 @@ TEST(DrivesFileTest, EveryKey) {
   EXPECT_EQ(bus.aspi.supportStatus, 0xE3);
   EXPECT_EQ(bus.aspi.adapters, 2);
   EXPECT_EQ(bus.aspi.failingAdapter, 1);
+  EXPECT_EQ(bus.power, (platform::PowerStatus{platform::PowerSource::kBattery, 20}));
   ASSERT_EQ(bus.drives.size(), 2u);
   EXPECT_EQ(bus.drives[0].type, platform::kDriveFixed);
   const DriveConfig& d = bus.drives[1];
@@ -72,10 +76,29 @@ TEST(DrivesFileTest, DefaultsMakeAReadyEmptyClosedUnlockedDrive) {
   EXPECT_EQ(d.faults.openError, 0u);
   EXPECT_EQ(d.faults.addressQuery, AddressQuery::kOk);
   EXPECT_EQ(config.aspi.supportStatus, 0x01);
+  EXPECT_EQ(config.power, (platform::PowerStatus{platform::PowerSource::kMains, -1}));
   // Without an address the CD/DVD drives line up on adapter 0, targets 0, 1, ...
   VirtualBus bus(std::move(config));
   EXPECT_EQ(bus.Drive(0).Address(), (std::array<int, 4>{0, 0, 0, 0}));
   EXPECT_EQ(bus.Drive(1).Address(), (std::array<int, 4>{0, 0, 1, 0}));
+}
+
+// The program reads the machine's power through the platform: what the file
+// says while the machine is installed, and nothing of it afterwards.
+TEST(DrivesFileTest, ThePowerIsWhatThePlatformReadsWhileTheMachineIsInstalled) {
+  platform::Context context;
+  const platform::ScopedContext inForce(context);
+  const platform::PowerStatus desktop{platform::PowerSource::kNoBattery, -1};
+  VirtualBus bus(
+      ParseDrivesJson(R"({"drives": [], "power": {"source": "battery", "percent": 20}})"));
+  EXPECT_EQ(platform::ReadPowerStatus(), desktop);
+  bus.Install();
+  EXPECT_EQ(platform::ReadPowerStatus(),
+            (platform::PowerStatus{platform::PowerSource::kBattery, 20}));
+  bus.Power().Set({platform::PowerSource::kUnknown, 80});
+  EXPECT_EQ(platform::ReadPowerStatus().source, platform::PowerSource::kUnknown);
+  bus.Uninstall();
+  EXPECT_EQ(platform::ReadPowerStatus(), desktop);
 }
 
 TEST(DrivesFileTest, RefusesWhatItDoesNotKnow) {
@@ -99,6 +122,10 @@ TEST(DrivesFileTest, RefusesWhatItDoesNotKnow) {
       {R"({"drives": [{"command_ms": -1}]})", "command_ms"},
       {R"({"drives": {}})", "drives"},
       {R"({"disks": []})", "top level"},
+      {R"({"drives": [], "power": {"source": "solar"}})", "power.source"},
+      {R"({"drives": [], "power": {"source": "battery", "percent": 101}})", "power.percent"},
+      {R"({"drives": [], "power": {"source": "no-battery", "percent": 50}})", "power.percent"},
+      {R"({"drives": [], "power": {"volts": 12}})", "power: unknown key \"volts\""},
       {R"({"drives": [}")", "drives file"},
   };
   for (const auto& c : kBad) {

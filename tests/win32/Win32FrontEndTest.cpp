@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/windows/ExecutionStateInhibitor.h"
 #include "toolkit/Application.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/ComboBox.h"
@@ -395,6 +396,25 @@ TEST_F(Win32FrontEndTest, WithoutItsCloseEntryTheWindowStaysOpen) {
   ::SendMessageW(form, WM_CLOSE, 0, 0);
   app_.ProcessMessages();
   EXPECT_TRUE(app_.Terminated());
+}
+
+// While firmware is written the hold on sleep and shutdown finds the main
+// window by its thread, not through the front-end, and marks it: the window
+// then refuses to let the session end, so that Windows shows the reason.
+TEST_F(Win32FrontEndTest, WhileFirmwareIsWrittenTheWindowRefusesTheEndOfTheSession) {
+  HWND form = window_->Handle();
+  auto* dialog = app_.CreateForm<DialogForm>();
+  dialog->Show();  // an owned window of the same thread is not the main one
+  app_.ProcessMessages();
+  EXPECT_EQ(platform::win32::ThreadMainWindow(), form);
+  std::thread other([] { EXPECT_EQ(platform::win32::ThreadMainWindow(), nullptr); });
+  other.join();
+
+  EXPECT_TRUE(::SendMessageW(form, WM_QUERYENDSESSION, 0, 0));
+  ::SetPropW(form, platform::win32::kShutdownBlockedProperty, reinterpret_cast<HANDLE>(1));
+  EXPECT_FALSE(::SendMessageW(form, WM_QUERYENDSESSION, 0, 0));
+  ::RemovePropW(form, platform::win32::kShutdownBlockedProperty);
+  EXPECT_TRUE(::SendMessageW(form, WM_QUERYENDSESSION, 0, 0));
 }
 
 TEST_F(Win32FrontEndTest, StandardDialogIsAMessageBoxAndReturnsTheButtonPressed) {

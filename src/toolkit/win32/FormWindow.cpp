@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/windows/ExecutionStateApi.h"
 #include "toolkit/Application.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/BitBtn.h"
@@ -214,6 +215,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       backend_.UserInput(form_, UserAction::CloseWindow(), [form] { form->RequestClose(); });
       return 0;
     }
+    case WM_QUERYENDSESSION:
+      // Firmware is being written: the session must not end now, and Windows
+      // shows the block reason the platform gave this window.
+      if (::GetPropW(window_, platform::win32::kShutdownBlockedProperty)) return FALSE;
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       auto dc = reinterpret_cast<HDC>(w);
