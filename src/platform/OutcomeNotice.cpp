@@ -1,23 +1,33 @@
 #include "platform/OutcomeNotice.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tarvo::platform {
 
 namespace {
 std::mutex g_mutex;
-std::string g_notices;
+// Subject and line, in the order the subjects first appeared.
+std::vector<std::pair<std::string, std::string>> g_notices;
 }  // namespace
 
-void AddOutcomeNotice(const std::string& line) {
+void SetOutcomeNotice(const std::string& subject, const std::string& line) {
   std::lock_guard<std::mutex> lk(g_mutex);
-  g_notices += line;
-  g_notices += '\n';
+  auto it = std::find_if(g_notices.begin(), g_notices.end(),
+                         [&](const auto& notice) { return notice.first == subject; });
+  if (it == g_notices.end())
+    g_notices.emplace_back(subject, line);
+  else
+    it->second = line;
 }
 
 std::string OutcomeNotices() {
   std::lock_guard<std::mutex> lk(g_mutex);
-  return g_notices;
+  std::string out;
+  for (const auto& notice : g_notices) out += notice.second + '\n';
+  return out;
 }
 
 void ClearOutcomeNotices() {

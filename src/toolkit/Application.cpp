@@ -18,9 +18,10 @@ namespace tarvo::toolkit {
 
 namespace {
 std::atomic<Application*> g_current{nullptr};
-// Read in signal handlers: a lock-free atomic.
-std::atomic<Application::EndHoldQuery> g_endHold{nullptr};
-static_assert(std::atomic<Application::EndHoldQuery>::is_always_lock_free);
+
+void TraceEndRequest(int sig, const char* action) {
+  platform::TraceLine("signal").Int("signal", sig).Str("action", action).Emit();
+}
 }  // namespace
 
 Application::Application(Backend& backend)
@@ -50,17 +51,44 @@ Application::~Application() {
   }
   while (!forms_.empty()) forms_.pop_back();
   platform::CurrentContext().SetMessageBoxHandler(nullptr);
-  g_endHold.store(nullptr);
+  EndSignalHold::SetHold(nullptr);
   g_current.store(nullptr);
 }
 
 void Application::SetEndHold(EndHoldQuery query) {
-  g_endHold.store(query);
+  EndSignalHold::SetHold(query);
 }
 
 bool Application::EndRequestMustWait() {
-  const EndHoldQuery query = g_endHold.load();
-  return query != nullptr && query();
+  return EndSignalHold::MustWait();
+}
+
+int Application::EndRequestPending() {
+  return EndSignalHold::Pending();
+}
+
+int Application::TakeEndRequest() {
+  const int sig = EndSignalHold::Take();
+  if (sig != 0) {
+    if (heldEndRequestTraced_ != sig) TraceEndRequest(sig, "held");
+    TraceEndRequest(sig, "end");
+    takenEndRequest_ = sig;
+  }
+  return sig;
+}
+
+void Application::EndOnKeptRequestWhenFree() {
+  const int sig = EndSignalHold::Pending();
+  if (sig == 0) return;
+  if (EndSignalHold::MustWait()) {
+    if (heldEndRequestTraced_ != sig) {
+      heldEndRequestTraced_ = sig;
+      TraceEndRequest(sig, "held");
+    }
+    return;
+  }
+  TraceEndRequest(sig, "end");
+  backend_.EndByKeptRequest(sig);
 }
 
 void Application::WaitForWorkers() {
@@ -70,10 +98,10 @@ void Application::WaitForWorkers() {
       while (DispatchPosted()) {
       }
       while (WorkerThread::ReapFinished() > 0) {
-        EndSignalHold::CarryOutWhenFree();
+        EndOnKeptRequestWhenFree();
         if (!DispatchPosted()) queue_.Wait(-1);
       }
-      EndSignalHold::CarryOutWhenFree();
+      EndOnKeptRequestWhenFree();
       while (DispatchPosted()) {
       }
       break;
@@ -125,7 +153,7 @@ bool Application::DispatchPending() {
 
 void Application::HandleMessage() {
   WorkerThread::ReapFinished();
-  EndSignalHold::CarryOutWhenFree();
+  EndOnKeptRequestWhenFree();
   if (DispatchPending()) return;
   backend_.Paint();
   if (backend_.OfferInput(*this, WorkerThread::LiveCount() > 0)) return;
@@ -139,7 +167,7 @@ void Application::DiscardPendingInput() {
 
 void Application::ProcessMessages() {
   WorkerThread::ReapFinished();
-  EndSignalHold::CarryOutWhenFree();
+  EndOnKeptRequestWhenFree();
   while (DispatchPending()) {
   }
   backend_.Paint();

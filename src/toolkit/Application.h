@@ -32,9 +32,9 @@ class Application : public Object {
   // at a time.
   explicit Application(Backend& backend);
   // Waits for running worker threads (WaitForWorkers), then destroys the
-  // forms: each one's destroy event first. A SIGINT or SIGTERM that arrives
-  // while a worker executes ends the program only once none does
-  // (EndSignalHold).
+  // forms: each one's destroy event first. A request to end the program
+  // (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that arrives while the end must wait
+  // (SetEndHold) is kept (EndSignalHold).
   ~Application() override;
 
   static Application* Current();
@@ -84,16 +84,29 @@ class Application : public Object {
   void Dispatch(const std::function<void()>& fn);
 
   // The program's answer to "must a request to end the program (Ctrl-C,
-  // SIGTERM, a terminal hanging up) wait now?": for this program, while
-  // firmware is being written. A plain function, safe to call in a signal
-  // handler; none (the default): never. It holds while this application
-  // exists. A front-end that takes such requests itself (the terminal's)
-  // asks it through EndRequestMustWait.
+  // SIGTERM, SIGHUP, SIGQUIT, a terminal hanging up) wait now?": for this
+  // program, while firmware is being written and until the drive has been
+  // asked about it. A plain function, safe to call in a signal handler;
+  // none (the default): while a worker thread executes. It holds while this
+  // application exists. Such a request is then kept, and the loop ends the
+  // program by it once the end no longer has to wait, unless the program
+  // took it first (TakeEndRequest). A front-end that takes such requests
+  // itself (the terminal's) asks through EndRequestMustWait and keeps them
+  // through EndSignalHold::Keep.
   using EndHoldQuery = bool (*)();
   void SetEndHold(EndHoldQuery query);
-  // Asks the program; false without an application or an answer. Safe to
-  // call in a signal handler.
+  // Asks the program. Safe to call in a signal handler.
   static bool EndRequestMustWait();
+  // The signal of a request to end that is kept and not taken, or 0.
+  static int EndRequestPending();
+  // For the program once the drive has given its word: the kept request's
+  // signal, which the program then carries out by ending its run itself
+  // (with the outcome and its exit status, no further dialog), or 0 when
+  // none came. Requests that come later while the end still has to wait are
+  // dropped. Main thread.
+  int TakeEndRequest();
+  // The signal TakeEndRequest returned, or 0.
+  int EndRequestTaken() const { return takenEndRequest_; }
 
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
@@ -128,8 +141,14 @@ class Application : public Object {
   Form* mainForm_ = nullptr;
   std::vector<Timer*> timers_;
   std::atomic<bool> terminated_{false};
-  // SIGINT and SIGTERM wait for a firmware write under way.
+  // Carries out a kept request to end once the end no longer has to wait;
+  // says in the transcript when one is held.
+  void EndOnKeptRequestWhenFree();
+
+  // Requests to end the program wait for a firmware write under way.
   EndSignalHold endSignals_;
+  int heldEndRequestTraced_ = 0;
+  int takenEndRequest_ = 0;
 };
 
 // Thrown by a front-end when the run cannot go on (a script met a dialog it

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
+#include "toolkit/EndSignalHold.h"
 #include "toolkit/Font.h"
 #include "toolkit/FrontEndListener.h"
 #include "toolkit/Geometry.h"
@@ -77,6 +79,21 @@ class Backend {
     (void)input;
     return false;
   }
+
+  // The run ends on a request to end the program that waited for a firmware
+  // write and the drive's word on it (Application::TakeEndRequest): says
+  // what the program did (`outcome`, lines with their line feeds) where the
+  // user sees it, once the windows will no longer be drawn. The default
+  // writes it on standard error.
+  virtual void ShowOutcome(std::string_view outcome) {
+    std::fwrite(outcome.data(), 1, outcome.size(), stderr);
+    std::fflush(stderr);
+  }
+  // A request to end the program (signal sig) was kept while the end had to
+  // wait; nothing holds it any more, and the program did not end its run by
+  // itself. Ends the program by the signal, saying first what it did to the
+  // drives where the user sees it. The default: EndSignalHold::EndBy.
+  [[noreturn]] virtual void EndByKeptRequest(int sig) { EndSignalHold::EndBy(sig); }
 
   // Where the front-end reports the user's side of the run; none: nobody
   // listens. The listener must outlive its registration.

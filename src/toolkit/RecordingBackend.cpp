@@ -1,6 +1,7 @@
 #include "toolkit/RecordingBackend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/Trace.h"
@@ -203,10 +204,18 @@ void RecordingBackend::AnswerForm(Application& app, Shown& shown) {
 }
 
 std::optional<std::string> RecordingBackend::AnswerTo(const Prompt& prompt) {
-  if (enterRepeating_) return "enter";
+  if (enterRepeating_) {
+    // A key held for ever against a program that keeps asking: the run
+    // would only grow its transcript.
+    if (++enterAnswers_ > kHeldEnterLimit)
+      Fail("the run cannot end: \"hold enter\" has answered " + std::to_string(kHeldEnterLimit) +
+           " dialogs in a row, and the program asks again: " + Describe(prompt));
+    return "enter";
+  }
   std::optional<std::string> answer = actor_->Answer(prompt);
   if (answer && *answer == "hold enter") {
     enterRepeating_ = true;
+    enterAnswers_ = 1;
     return "enter";
   }
   return answer;
@@ -310,7 +319,18 @@ std::string RecordingBackend::Expectation() const {
 
 void RecordingBackend::DiscardPendingInput() {
   enterRepeating_ = false;
+  enterAnswers_ = 0;
   inner_.DiscardPendingInput();
+}
+
+void RecordingBackend::ShowOutcome(std::string_view outcome) {
+  platform::TraceLine("outcome").Str("text", outcome).Emit();
+  inner_.ShowOutcome(outcome);
+}
+
+void RecordingBackend::EndByKeptRequest(int sig) {
+  inner_.EndByKeptRequest(sig);
+  EndSignalHold::EndBy(sig);  // not reached: the front-end has ended the program
 }
 
 void RecordingBackend::WaitForEvents(Application& app, std::int64_t deadlineNs) {

@@ -12,7 +12,9 @@
 // through the front-end's own widgets (Backend::TakeInput). Plain message
 // boxes are acknowledged without asking. The answer "hold enter" presses
 // Enter and keeps it down: the key repeats into the next dialog unless the
-// program discards pending input first. A dialog the actor did not expect,
+// program discards pending input first; a held Enter that has answered
+// kHeldEnterLimit dialogs in a row, the program still asking, cannot end the
+// run and ends it as refused. A dialog the actor did not expect,
 // an answer or action the window cannot take, or a window left waiting for
 // an actor with nothing more to do while no timer, worker or message could
 // change anything ends the run: the failure is kept, an "error" event
@@ -65,6 +67,13 @@ class RecordingBackend final : public Backend, private FrontEndListener {
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
   bool TakeInput(Application& app, const UserAction& input) override;
+  void ShowOutcome(std::string_view outcome) override;
+  [[noreturn]] void EndByKeptRequest(int sig) override;
+
+  // How many dialogs in a row a held Enter may answer: more than any of the
+  // program's own sequences of dialogs has, so only a loop without end
+  // reaches it.
+  static constexpr int kHeldEnterLimit = 32;
 
  private:
   // A modal part on the screen, innermost last.
@@ -98,6 +107,7 @@ class RecordingBackend final : public Backend, private FrontEndListener {
   std::vector<Shown*> shown_;
   std::string failure_;
   bool enterRepeating_ = false;
+  int enterAnswers_ = 0;   // dialogs the held Enter has answered
   bool reported_ = false;  // the front-end reported the action being performed
 };
 

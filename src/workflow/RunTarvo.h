@@ -2,6 +2,13 @@
 // front-end, the main window, the message loop, and the exception display for
 // whatever escapes them. A firmware write under way when the run fails is
 // waited for before the failure is shown and before anything is torn down.
+//
+// A request to end the program (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) that comes
+// while firmware is written waits until the drives have been re-identified
+// (WriteOutcomeHold); the run then ends without further dialogs, the outcome
+// the drives confirmed is shown (Backend::ShowOutcome: the restored terminal
+// or standard error), and the status is that outcome's. Such a request at
+// any other time ends the program at once by its signal.
 #pragma once
 
 #include "workflow/ExitStatus.h"

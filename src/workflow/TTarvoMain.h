@@ -3,7 +3,7 @@
 // procedure, the progress display and the completion with the restart
 // choice. The methods are spread over files by concern: TTarvoMainStartup,
 // TTarvoMainDriveList, TTarvoMainUpdate, TTarvoMainDiscCheck,
-// TTarvoMainProgress and TTarvoMainCompletion.
+// TTarvoMainProgress, TTarvoMainCompletion and TTarvoMainEndRequest.
 #pragma once
 
 #include <array>
@@ -105,8 +105,12 @@ class TTarvoMain : public toolkit::Form {
   // The update procedure's parts.
   bool MakeJobs();
   void AddJob(int drive);
-  bool PreFlight(const UpdateJob& job);
-  bool RunDiscTrayCheck(AtapiDevice& device);
+  // What a job's pre-flight step decided: start its worker; leave this job
+  // out (it fails, nothing is written to its drive); or start no further job
+  // (the user declined, or the program is ending).
+  enum class PreFlightResult { kStart, kSkipJob, kStopUpdate };
+  PreFlightResult PreFlight(const UpdateJob& job);
+  PreFlightResult RunDiscTrayCheck(AtapiDevice& device);
   bool ConfirmUpdate(int drive, int image);
   void EnterProgrammingState();
   void DeleteJobDevices();
@@ -119,6 +123,12 @@ class TTarvoMain : public toolkit::Form {
   // The drive decides: a job whose download succeeded fails unless its own
   // drive answers afterwards with exactly the image's new revision.
   void CheckJobsAgainstTheirDrives(const bool answered[]);
+  // Each job's outcome notice says that its drive confirmed the update.
+  void NoteConfirmedJobs();
+  // Once the drives have answered: a request to end the program held through
+  // the write ends the run now, with the confirmed outcome's status and no
+  // further dialog. True when it does.
+  bool EndOnHeldRequest();
   // Whether the selected drive may be updated (what cboDrivesChange shows).
   bool SelectedDriveMatched() const;
   // Shows the start-up failure's message dialog and ends the program.
@@ -133,7 +143,7 @@ class TTarvoMain : public toolkit::Form {
   bool ChooseCommandLineTargets();
   bool PowerAllowsCommandLineUpdate();
   bool ConfirmCommandLineUpdate();
-  bool CommandLinePreFlight(UpdateJob& job);
+  PreFlightResult CommandLinePreFlight(UpdateJob& job);
   void CommandLineJobNotStarted(const UpdateJob& job, const char* step, const char* reason);
   void BeginCommandLineProgress();
   void ShowCommandLineProgress();

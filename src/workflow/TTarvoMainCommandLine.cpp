@@ -167,7 +167,10 @@ bool TTarvoMain::ConfirmCommandLineUpdate() {
 // is closed and the drive checked again, a disc is handed out (and the drive
 // still not written), and a package whose procedure opens the tray before
 // the download (visual style 1) has it opened.
-bool TTarvoMain::CommandLinePreFlight(UpdateJob& job) {
+TTarvoMain::PreFlightResult TTarvoMain::CommandLinePreFlight(UpdateJob& job) {
+  // A request to end the program kept while earlier jobs write: no further
+  // write starts.
+  if (App()->EndRequestPending() != 0) return PreFlightResult::kStopUpdate;
   const bool eject = commandLine->request.eject;
   AtapiDevice& d = *job.device;
   ShowStatus(Msg(TextId::kCheckDiscTray));
@@ -191,13 +194,13 @@ bool TTarvoMain::CommandLinePreFlight(UpdateJob& job) {
             ? DriveLabel(commandLine->report.drives[static_cast<std::size_t>(job.report)])
             : "the drive";
     CommandLineLine("remove the disc from " + device + " and close the tray");
-    return false;
+    return PreFlightResult::kSkipJob;
   }
   if (settings.VISUAL_STYLE == kStyleChecklist && eject) {
     d.WaitReady(kTrayReadySeconds);
     d.EjectTray();
   }
-  return true;
+  return PreFlightResult::kStart;
 }
 
 // A job that never reached its download.

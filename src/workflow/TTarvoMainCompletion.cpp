@@ -53,6 +53,7 @@ void TTarvoMain::CompleteUpdate() {
   Reidentify(answered);
   // The command line reports every job, also beside a failed one.
   if (updateOk || commandLine) CheckJobsAgainstTheirDrives(answered);
+  NoteConfirmedJobs();
   // Every write has ended and the drives have been asked what they run now:
   // sleep and shutdown may come again, before any dialog waits for the user
   // (the restart dialog among them).
@@ -62,12 +63,14 @@ void TTarvoMain::CompleteUpdate() {
   // Update follows the selected drive, as a choice in the list would set it.
   cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
-
+  const bool endRequested = EndOnHeldRequest();
   if (commandLine) {
-    // No dialogs: the command line prints the report.
+    // No dialogs: the command line prints the report, also when a request to
+    // end came during the writes.
     FinishCommandLineUpdate(answered);
     return;
   }
+  if (endRequested) return;
 
   if (!updateOk) {
     runStatus = ExitStatus::kUpdateFailed;

@@ -17,40 +17,50 @@ using namespace toolkit;
 
 namespace {
 constexpr int kReadyLimitSeconds = 120;
+// How often the check examines the drive before it gives up. Each pass after
+// the first follows one round of corrections (the tray moved, the user told
+// what to do), so a person gets four rounds to take a disc out or push the
+// tray in; a drive that never becomes ready or never lets its disc go does
+// not keep the program asking for ever.
+constexpr int kCheckPasses = 5;
 }  // namespace
 
-// Loops until the drive reports no medium and a closed tray. False when the
-// program is asked to end meanwhile: the job is then not started. Closing can
-// only be asked for where the check processes messages or shows a dialog, and
-// from then on it shows nothing more and leaves the tray alone.
-bool TTarvoMain::RunDiscTrayCheck(AtapiDevice& d) {
-  const auto ending = [this] { return App()->Terminated(); };
-  if (ending()) return false;
+// Loops until the drive reports no medium and a closed tray, at most
+// kCheckPasses times. kSkipJob when it never did: the job is not started and
+// nothing is written to the drive. kStopUpdate when the program is asked to
+// end meanwhile (Close, or an end request kept while other jobs write): the
+// job is not started either. Closing can only be asked for where the check
+// processes messages or shows a dialog, and from then on it shows nothing
+// more and leaves the tray alone.
+TTarvoMain::PreFlightResult TTarvoMain::RunDiscTrayCheck(AtapiDevice& d) {
+  const auto ending = [this] { return App()->Terminated() || App()->EndRequestPending() != 0; };
+  if (ending()) return PreFlightResult::kStopUpdate;
   // Shown once: the passes after a correction keep the last status text.
   ShowStatus(Msg(TextId::kCheckDiscTray));
-  for (;;) {
+  for (int pass = 1;; ++pass) {
     const bool noMedium = d.WaitReadyNoMedium();
-    if (noMedium && !d.IsTrayOpen()) return true;
+    if (noMedium && !d.IsTrayOpen()) return PreFlightResult::kStart;
+    if (pass == kCheckPasses) return PreFlightResult::kSkipJob;
     if (!noMedium) {
       ShowStatusAndPaint(Msg(TextId::kTrayOut));
-      if (ending()) return false;
+      if (ending()) return PreFlightResult::kStopUpdate;
       d.EjectTray();
       d.WaitReady(kReadyLimitSeconds);
       const TextId warning = d.SenseIs(sense::kNotReady, sense::kMediumNotPresent)
                                  ? TextId::kRemoveDisc
                                  : TextId::kDiscLocked;
       MessageDlg(Msg(warning), MsgDlgType::kWarning, {MsgDlgButton::kOk});
-      if (ending()) return false;
+      if (ending()) return PreFlightResult::kStopUpdate;
     }
     ShowStatusAndPaint(Msg(TextId::kTrayIn));
-    if (ending()) return false;
+    if (ending()) return PreFlightResult::kStopUpdate;
     d.LoadTray();
     ShowStatusAndPaint(Msg(TextId::kWaitingReady));
-    if (ending()) return false;
+    if (ending()) return PreFlightResult::kStopUpdate;
     d.WaitReady(kReadyLimitSeconds);
     if (d.IsTrayOpen()) {
       MessageDlg(Msg(TextId::kPushTrayIn), MsgDlgType::kWarning, {MsgDlgButton::kOk});
-      if (ending()) return false;
+      if (ending()) return PreFlightResult::kStopUpdate;
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
 #include "workflow/UpdateLog.h"
+#include "workflow/WriteOutcomeHold.h"
 
 namespace tarvo {
 
@@ -80,24 +81,32 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       p.imageSize = block.BinSize(k + 1);
       p.bootCode = settings.BOOTCODE != 0;
       p.log = DescribeUpdateJob(*r, block, k + 1);
-      if (commandLine) {
-        // Nobody is there to take a disc out: this drive is not written, the
-        // others go on.
-        if (!CommandLinePreFlight(job)) {
-          job.device->downloadResult = kDownloadFailed;
-          LogDownloadOutcome(p.log, "not started: a disc is in the drive or its tray is open",
-                             false);
-          continue;
-        }
-      } else if (!PreFlight(job)) {
+      const PreFlightResult preFlight = commandLine ? CommandLinePreFlight(job) : PreFlight(job);
+      if (preFlight == PreFlightResult::kSkipJob) {
+        // This drive is not written; the others go on.
+        job.device->downloadResult = kDownloadFailed;
+        LogDownloadOutcome(p.log,
+                           commandLine ? "not started: a disc is in the drive or its tray is open"
+                                       : "not started: the disc and tray check did not pass",
+                           false);
+        continue;
+      }
+      if (preFlight == PreFlightResult::kStopUpdate) {
         // The user declined, or the program is ending: no further job starts.
-        for (int rest = j; rest <= jobCount; ++rest)
+        for (int rest = j; rest <= jobCount; ++rest) {
           jobs[rest].device->downloadResult = kDownloadFailed;
+          if (commandLine)
+            CommandLineJobNotStarted(jobs[rest], "starting",
+                                     "the program was asked to end before its write began");
+        }
         break;
       }
       // Before the first write: a machine that sleeps or switches off now
       // leaves a drive with half its firmware.
       if (started == 0) writeHold.Take(kWriteHoldReason);
+      // From here until the drives have answered afterwards, a request to
+      // end the program waits.
+      WriteOutcomeHold::Begin();
       new Parser(p, [this](Object* sender) { ParserTerminate(sender); });
       job.started = true;
       ++runningWorkers;
@@ -177,26 +186,29 @@ void TTarvoMain::AddJob(int drive) {
   job.opened = device.OpenDrive(drive);
 }
 
-// The pre-flight step of a job by visual style. False when the update ends
-// here.
-bool TTarvoMain::PreFlight(const UpdateJob& job) {
+// The pre-flight step of a job by visual style.
+TTarvoMain::PreFlightResult TTarvoMain::PreFlight(const UpdateJob& job) {
+  // A request to end the program kept while earlier jobs write (automatic
+  // mode): no further write starts.
+  if (App()->EndRequestPending() != 0) return PreFlightResult::kStopUpdate;
   AtapiDevice& d = *job.device;
   switch (settings.VISUAL_STYLE) {
     case kStyleNotice:
-      return settings.CHKDISC != kCheckDiscOn || RunDiscTrayCheck(d);
+      if (settings.CHKDISC != kCheckDiscOn) return PreFlightResult::kStart;
+      return RunDiscTrayCheck(d);
     case kStyleChecklist: {
       if (settings.AUTOMODE == 0) {
         if (!ConfirmUpdate(job.drive, job.image)) {
           App()->Terminate();
-          return false;
+          return PreFlightResult::kStopUpdate;
         }
       }
       d.WaitReady(kEjectReadySeconds);
       d.EjectTray();
-      return true;
+      return PreFlightResult::kStart;
     }
     default:
-      return true;
+      return PreFlightResult::kStart;
   }
 }
 

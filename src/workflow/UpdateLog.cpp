@@ -32,6 +32,16 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// Which drive a notice is about: a later notice about it replaces the
+// earlier one.
+std::string NoticeSubject(const UpdateLogJob& job) {
+  return job.device.empty() ? "the drive at " + job.address : job.device;
+}
+
+void SetNotice(const UpdateLogJob& job, const std::string& result) {
+  platform::SetOutcomeNotice(NoticeSubject(job), DownloadOutcomeNotice(job, result));
+}
+
 std::string Fields(const UpdateLogJob& job) {
   return "device=" + (job.device.empty() ? std::string("-") : job.device) +
          " address=" + job.address + " vendor=" + Quoted(job.vendor) +
@@ -131,7 +141,14 @@ void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, 
   platform::WriteSystemLog(
       platform::LogSeverity::kError,
       "firmware update not confirmed: " + Fields(job) + " result=" + Quoted(result));
-  platform::AddOutcomeNotice(DownloadOutcomeNotice(job, result));
+  SetNotice(job, result);
+}
+
+void NoteUpdateConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
+                         const char* revisionBefore) {
+  UpdateLogJob job = DescribeUpdateJob(after, block, image);
+  job.revisionBefore = revisionBefore;
+  SetNotice(job, "success, the drive reports " + Trimmed(after.revision));
 }
 
 void LogDownloadStart(const UpdateLogJob& job) {
@@ -139,15 +156,16 @@ void LogDownloadStart(const UpdateLogJob& job) {
 }
 
 std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result) {
-  const std::string device = job.device.empty() ? "the drive at " + job.address : job.device;
-  return "Firmware update of " + device + " (" + job.vendor + " " + job.product + ", " +
+  return "Firmware update of " + NoticeSubject(job) + " (" + job.vendor + " " + job.product + ", " +
          job.revisionBefore + " to " + job.newRevision + "): " + result;
 }
 
 void LogDownloadOutcome(const UpdateLogJob& job, const std::string& result, bool ok) {
   platform::WriteSystemLog(ok ? platform::LogSeverity::kInfo : platform::LogSeverity::kError,
                            DownloadOutcomeLine(job, result));
-  platform::AddOutcomeNotice(DownloadOutcomeNotice(job, result));
+  // A download the drive took is not an update until the drive, asked
+  // afterwards, reports the new revision (NoteUpdateConfirmed).
+  SetNotice(job, ok ? std::string(kWrittenNotConfirmed) : result);
 }
 
 }  // namespace tarvo

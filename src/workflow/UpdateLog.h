@@ -35,9 +35,13 @@ std::string DownloadOutcomeLine(const UpdateLogJob& job, const std::string& resu
 // read-back compare of ...", or "drive silent at STEP".
 std::string DownloadResultText(const AtapiDevice& device, bool ok);
 
-// The outcome for the user, should the program be ended before it can show
-// it: "Firmware update of /dev/sr0 (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success".
+// The outcome for the user, should the program end without a dialog to show
+// it: "Firmware update of /dev/sr0 (ORVA CD-RW  QMZ418T, B100 to B1ZZ): "
+// followed by the result.
 std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& result);
+// The notice's result for a download the drive took, until the drive has been
+// asked whether it runs the new firmware.
+inline constexpr const char* kWrittenNotConfirmed = "written, not confirmed by the drive";
 
 // A download the drive accepted whose drive then does not answer, or reports
 // another revision than the image's: the update failed after all. One more
@@ -46,9 +50,13 @@ std::string DownloadOutcomeNotice(const UpdateLogJob& job, const std::string& re
 // drive's record once re-identified.
 void LogUpdateNotConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
                            const char* revisionBefore, bool answered);
+// The drive, re-identified, reports the image's revision: the notice says
+// "success, the drive reports B1ZZ".
+void NoteUpdateConfirmed(const DriveRecord& after, const PackageBlock& block, int image,
+                         const char* revisionBefore);
 
 // Write the lines to the system log; the outcome also leaves its notice
-// (platform/OutcomeNotice.h).
+// (platform/OutcomeNotice.h): the failure, or kWrittenNotConfirmed.
 void LogDownloadStart(const UpdateLogJob& job);
 void LogDownloadOutcome(const UpdateLogJob& job, const std::string& result, bool ok);
 

@@ -4,6 +4,7 @@
 // in the build folder), and each form's window is checked against its design.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tests/desktop/Photographer.h"
 #include "tests/desktop/PngFile.h"
 #include "tests/scenarios/ScenarioSupport.h"
+#include "tests/support/ForwardingBackend.h"
 #include "toolkit/Label.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/Xpm.h"
@@ -83,13 +85,16 @@ struct DesktopRun {
 };
 
 // Runs the installed package through the desktop windows; `prepare` names
-// the designs and the moments to photograph.
+// the designs and the moments to photograph; `interpose` may stand between
+// the program and the drives.
 DesktopRun RunOnDesktop(const std::string& prefix, const std::string& script,
-                        const std::function<void(Photographer&)>& prepare) {
+                        const std::function<void(Photographer&)>& prepare,
+                        const Interpose& interpose = {}) {
   DesktopRun run;
   sim::ScenarioSettings settings;
   settings.drives = sim::ParseDrivesJson(kDrives, "desktop drives");
   settings.script = sim::ParseScript(script, "desktop script");
+  settings.interpose = interpose;
   settings.frontEnd = [&](toolkit::UserActor& user) {
     auto backend = std::make_unique<desktop::FltkBackend>();
     run.photographer = std::make_unique<Photographer>(*backend, ScreenshotFolder(), prefix);
@@ -289,6 +294,25 @@ TEST(DesktopScenario, StyleOneUpdateWithConfirmationAndRestart) {
     EXPECT_EQ(restart->image.width, 394);
     EXPECT_EQ(restart->image.height, 147);
   }
+}
+
+// A hang-up while the firmware is written (the session going away) waits for
+// the write and the drive's word; the run then ends without the success box
+// or the restart dialog, saying what the drive confirmed.
+TEST(DesktopScenario, HangUpDuringTheWriteWaitsForTheDrivesWord) {
+  Settings s;
+  s.REBOOT = '1';
+  InstallPackage(PackageJson(s, '[' + ImageFor("B1ZZ", 524288) + ']'));
+  DesktopRun run = RunOnDesktop(
+      "hangup", R"({"actions": [{"click": "cmdUpdate"}]})", [](Photographer&) {},
+      [](platform::DeviceBackend& machine) -> std::unique_ptr<platform::DeviceBackend> {
+        return std::make_unique<SignalDuringWrite>(machine, SIGHUP);
+      });
+  ASSERT_EQ(run.failure, "");
+  EXPECT_EQ(run.RevisionOf("F:\\"), "B1ZZ");
+  EXPECT_EQ(run.Count("dialog") + run.Count("form"), 0);
+  EXPECT_EQ(run.Count("outcome"), 1);
+  EXPECT_EQ(run.Count("signal"), 2);  // held, then carried out
 }
 
 // Chinese and Japanese texts need the CJK face; the Japanese windows change

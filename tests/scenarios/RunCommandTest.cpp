@@ -1,12 +1,18 @@
 // tarvo-sim run as a user runs it: a package written with tarvo-pack into a
 // copy of tarvo-sim, the demo's drives and script, the transcript in a file
-// or on standard output, and the exit status.
+// or on standard output, the exit status, and the end signals a user sends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -79,6 +85,69 @@ class RunCommand : public ::testing::Test {
   // The packed copy, run in the work folder.
   static Output Sim(const std::string& args) {
     return Run("cd " + dir_.string() + " && ./tarvo-sim run " + args);
+  }
+
+  // `program` with `args`, in the work folder, started as a shell starts a
+  // command in the foreground: the end signals at their default actions
+  // (a script's background job would start with SIGINT and SIGQUIT
+  // ignored, which the program keeps), no core file. It is sent `sig` once
+  // a line of its standard output contains `trigger`, or, with an empty
+  // trigger, after `afterMs` milliseconds. The status is the shell's: 128 +
+  // N for a program ended by signal N.
+  static Output RunAndSignal(const std::string& program, const std::vector<std::string>& args,
+                             int sig, const std::string& trigger, int afterMs = 0) {
+    const std::string errPath = (dir_ / "signal-stderr.txt").string();
+    const std::string folder = dir_.string();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    Output o;
+    if (::pipe(out) != 0) return o;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      const struct rlimit noCore = {0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (::chdir(folder.c_str()) != 0 || err < 0) ::_exit(127);
+      ::dup2(out[1], 1);
+      ::dup2(err, 2);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    const auto start = std::chrono::steady_clock::now();
+    bool sent = false;
+    std::string pending;
+    for (;;) {
+      struct pollfd p = {out[0], POLLIN, 0};
+      if (::poll(&p, 1, 50) == 0) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+        if (!sent && trigger.empty() && ms >= afterMs) sent = ::kill(pid, sig) == 0;
+        continue;
+      }
+      char buf[4096];
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      o.out.append(buf, static_cast<std::size_t>(n));
+      if (!sent && !trigger.empty() && o.out.find(trigger) != std::string::npos)
+        sent = ::kill(pid, sig) == 0;
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.err = ReadFile(errPath);
+    return o;
   }
 
   static fs::path Write(const std::string& name, const std::string& text) {
@@ -240,5 +309,107 @@ TEST_F(RunCommand, OutputsReplaceASymbolicLinkAtTheirName) {
           << "temporary file left: " << entry.path();
   }
 }
+
+// An end signal during a firmware write waits for the write and for the
+// drive's word on it: the drive is re-identified, the outcome it confirmed is
+// printed, and the run ends without a further dialog with that outcome's
+// status. At any other time the signal ends the program at once.
+struct EndSignalCase {
+  const char* name;
+  int sig;
+  bool duringWrite;
+  const char* image;  // the image file the package carries, "fw-b1zz.bin" if none
+  int status;
+  const char* outcome;  // how the printed outcome begins; none when nothing was written
+};
+
+void PrintTo(const EndSignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EndSignal : public RunCommand, public ::testing::WithParamInterface<EndSignalCase> {};
+
+// Index of the first line from `from` on that contains every text, or lines.size().
+std::size_t FindLine(const std::vector<std::string>& lines,
+                     std::initializer_list<const char*> texts, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    bool all = true;
+    for (const char* t : texts) all = all && lines[i].find(t) != std::string::npos;
+    if (all) return i;
+  }
+  return lines.size();
+}
+
+TEST_P(EndSignal, DuringAWriteWaitsForTheDrivesWord) {
+  const EndSignalCase& c = GetParam();
+  std::string program = "./tarvo-sim";
+  if (c.image != nullptr) {
+    // The drive takes this image but does not come back with the package's
+    // revision.
+    ASSERT_EQ(Run(std::string(TARVO_SIM_EXE) + " make-image --revision B100 --size 524288 " +
+                  (dir_ / c.image).string())
+                  .status,
+              0);
+    std::string package = ReadFile(dir_ / "package.json");
+    package.replace(package.find("fw-b1zz.bin"), 11, c.image);
+    Write("stays.json", package);
+    ASSERT_EQ(Run(std::string(TARVO_PACK_EXE) + " write " + TARVO_SIM_EXE + " " +
+                  (dir_ / "stays.json").string() + " " + (dir_ / "tarvo-sim-stays").string())
+                  .status,
+              0);
+    program = "./tarvo-sim-stays";
+  }
+  // Real time: the write lasts about two seconds; before it the disc check
+  // waits up to 30 s for a drive that is slow to become ready.
+  Write("signal-drives.json", std::string(R"({"drives": [{"root": "F:\\", "revision": "B100",)") +
+                                  R"( "command_ms": 2, "reset_seconds": 1, "ready_after_polls": )" +
+                                  (c.duringWrite ? "0" : "100") + "}]}");
+  // No answer for any dialog after the write: one would end the run as failed.
+  Write("signal-script.json", R"({"actions": [{"answer": "Yes"}, {"click": "cmdUpdate"}]})");
+  const Output o = RunAndSignal(
+      program,
+      {"run", "--drives", "signal-drives.json", "--script", "signal-script.json", "--realtime"},
+      c.sig, c.duringWrite ? R"("cdb":"3B 05 01 00 10)" : "", 3000);
+  EXPECT_EQ(o.status, c.status) << o.err;
+  const std::vector<std::string> lines = Lines(o.out);
+  if (!c.duringWrite) {
+    // Ended at once, in the disc check: nothing written, nothing printed.
+    EXPECT_EQ(FindLine(lines, {R"("cdb":"3B )"}), lines.size());
+    EXPECT_EQ(o.err, "");
+    return;
+  }
+  const std::size_t held = FindLine(lines, {R"("ev":"signal")", R"("action":"held")"});
+  const std::size_t commit = FindLine(lines, {R"("cdb":"3B 05 01 00 00 00 00 00 00 80)"});
+  const std::size_t inquiry = FindLine(lines, {R"("drive":"F:")", R"("cdb":"12 )"}, commit);
+  const std::size_t ended = FindLine(lines, {R"("ev":"signal")", R"("action":"end")"});
+  const std::size_t outcome = FindLine(lines, {R"("ev":"outcome")"});
+  ASSERT_LT(ended, lines.size()) << o.out;
+  EXPECT_LT(held, commit);
+  EXPECT_LT(commit, inquiry) << "the drive was re-identified after the write";
+  EXPECT_LT(inquiry, ended);
+  EXPECT_LT(ended, outcome);
+  EXPECT_EQ(FindLine(lines, {R"("ev":"dialog")"}, commit), lines.size()) << "no dialog after it";
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(c.status == 0 ? R"("revision":"B1ZZ")" : R"("revision":"B100")"),
+            std::string::npos)
+      << lines.back();
+  EXPECT_EQ(o.err.rfind(std::string("Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): ") +
+                            c.outcome,
+                        0),
+            0u)
+      << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndSignal,
+    ::testing::Values(
+        EndSignalCase{"Sigint", SIGINT, true, nullptr, 0, "success, the drive reports B1ZZ\n"},
+        EndSignalCase{"Sigterm", SIGTERM, true, nullptr, 0, "success, the drive reports B1ZZ\n"},
+        EndSignalCase{"Sighup", SIGHUP, true, nullptr, 0, "success, the drive reports B1ZZ\n"},
+        EndSignalCase{"Sigquit", SIGQUIT, true, nullptr, 0, "success, the drive reports B1ZZ\n"},
+        EndSignalCase{"SighupNotConfirmed", SIGHUP, true, "fw-stays.bin", 1, "failed"},
+        EndSignalCase{"SigintBeforeTheWrite", SIGINT, false, nullptr, 128 + SIGINT, nullptr},
+        EndSignalCase{"SighupBeforeTheWrite", SIGHUP, false, nullptr, 128 + SIGHUP, nullptr}),
+    [](const ::testing::TestParamInfo<EndSignalCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -586,6 +587,41 @@ const Scenario kDiscAndTray[] = {
          }},
 };
 
+// The check gives up after five passes: the job is not started, nothing is
+// written, and the update ends as failed.
+const std::string kRemoveDisc = Dlg("Warning", "Please remove the disc.", "OK");
+
+void NothingWritten(const Transcript& t) {
+  EXPECT_EQ(t.Commands("E:", kWriteBuffer), 0);
+  EXPECT_EQ(t.Commands("E:", kVendorDownload), 0);
+  EXPECT_EQ(t.Commands("E:", kEject), 4);
+  EXPECT_EQ(t.Commands("E:", kLoad), 4);
+}
+
+const Scenario kDiscCheckWayOut[] = {
+    // Empty, but never ready: each pass takes it for a drive with a disc.
+    {.name = "EmptyDriveThatNeverBecomesReady",
+     .status = 1,
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "ready_after_polls": -1})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "OK"}, {"answer": "OK"},
+                         {"answer": "OK"}, {"answer": "OK"}, {"answer": "OK"})"),
+     .keyEvents = {"click cmdUpdate", kRemoveDisc, kRemoveDisc, kRemoveDisc, kRemoveDisc, kFailure,
+                   "terminate"},
+     .revisions = {"B100"},
+     .check = NothingWritten},
+    // Enter held down while nobody takes the disc out: the transcript ends.
+    {.name = "HeldEnterAgainstALoadedDisc",
+     .status = 1,
+     .settings = {.CHKDISC = '1'},
+     .drives = Drives(R"({"root": "E:\\", "revision": "B100", "medium": true})"),
+     .script = Script(R"({"click": "cmdUpdate"}, {"answer": "hold enter"})"),
+     .keyEvents = {"click cmdUpdate", kRemoveDisc, kRemoveDisc, kRemoveDisc, kRemoveDisc, kFailure,
+                   "terminate"},
+     .revisions = {"B100"},
+     .check = NothingWritten},
+};
+
 // Automatic mode: every matched drive at once, no question, one completion.
 const Scenario kAutomatic[] = {
     {.name = "TwoDrivesStyle0",
@@ -988,9 +1024,90 @@ INSTANTIATE_TEST_SUITE_P(Shutdown, ShutdownDuringFlash,
                            return std::string(info.param.name);
                          });
 
+// A request to end the program while the firmware is written waits for the
+// write and for the drive's word: the drive is re-identified, the outcome it
+// confirmed is shown, and the run ends without a further dialog with that
+// outcome's status.
+struct HeldSignalCase {
+  const char* name;
+  int sig;
+  std::string images = kOneImage;
+  int status = 0;
+  std::string outcome = "success, the drive reports B1ZZ";  // how it begins
+  std::string revision = "B1ZZ";
+};
+
+void PrintTo(const HeldSignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeldEndSignal : public ::testing::TestWithParam<HeldSignalCase> {};
+
+TEST_P(HeldEndSignal, EndsTheRunWithTheDrivesWord) {
+  const HeldSignalCase& c = GetParam();
+  InstallPackage(PackageJson({.CHKDISC = '1', .REBOOT = '1'}, c.images));
+  const Transcript t = RunScenario(
+      kOneDrive, Script(R"({"click": "cmdUpdate"})"),
+      [&](platform::DeviceBackend& machine) -> std::unique_ptr<platform::DeviceBackend> {
+        return std::make_unique<test::SignalDuringWrite>(machine, c.sig);
+      });
+  EXPECT_EQ(t.failure, "");
+  EXPECT_EQ(t.status, c.status);
+  // No success box, no restart dialog, no error box.
+  EXPECT_EQ(t.KeyEvents(), (std::vector<std::string>{"click cmdUpdate", "terminate"}));
+  EXPECT_EQ(t.Revisions(), std::vector<std::string>{c.revision});
+  const auto signal = [&](const char* action) {
+    return t.Find([&](const json& e) {
+      return e.at("ev") == "signal" && e.at("action") == action && e.at("signal") == c.sig;
+    });
+  };
+  const std::size_t commit = t.Find([](const json& e) {
+    return e.at("ev") == "cdb" &&
+           e.at("cdb").get<std::string>().rfind("3B 05 01 00 00 00 00 00 00 80", 0) == 0;
+  });
+  const std::size_t inquiry = t.Find(
+      [](const json& e) {
+        return e.at("ev") == "cdb" && e.at("cdb").get<std::string>().rfind("12 ", 0) == 0;
+      },
+      commit);
+  EXPECT_LT(signal("held"), commit);
+  EXPECT_LT(commit, inquiry) << "the drive was re-identified after the write";
+  EXPECT_LT(inquiry, signal("end"));
+  const std::vector<json> outcome = t.Of("outcome");
+  ASSERT_EQ(outcome.size(), 1u);
+  EXPECT_EQ(outcome[0].at("text").get<std::string>().rfind(
+                "Firmware update of E: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): " + c.outcome, 0),
+            0u)
+      << outcome[0];
+  EXPECT_LT(signal("end"), t.Find([](const json& e) { return e.at("ev") == "outcome"; }));
+}
+
+const HeldSignalCase kHeldSignals[] = {
+    {.name = "Sigint", .sig = SIGINT},
+    {.name = "Sigterm", .sig = SIGTERM},
+#if defined(SIGHUP)
+    {.name = "Sighup", .sig = SIGHUP},
+    {.name = "Sigquit", .sig = SIGQUIT},
+#endif
+    // The drive runs the image, which carries B100.
+    {.name = "SigtermNotConfirmed",
+     .sig = SIGTERM,
+     .images = RuleImage("B100-65536.bin", "B1ZZ"),
+     .status = 1,
+     .outcome = "failed",
+     .revision = "B100"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldEndSignal, ::testing::ValuesIn(kHeldSignals),
+                         [](const ::testing::TestParamInfo<HeldSignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Startup, ScenarioTable, ::testing::ValuesIn(kStartup), Name);
 INSTANTIATE_TEST_SUITE_P(Update, ScenarioTable, ::testing::ValuesIn(kUpdates), Name);
 INSTANTIATE_TEST_SUITE_P(DiscAndTray, ScenarioTable, ::testing::ValuesIn(kDiscAndTray), Name);
+INSTANTIATE_TEST_SUITE_P(DiscCheckWayOut, ScenarioTable, ::testing::ValuesIn(kDiscCheckWayOut),
+                         Name);
 INSTANTIATE_TEST_SUITE_P(Automatic, ScenarioTable, ::testing::ValuesIn(kAutomatic), Name);
 INSTANTIATE_TEST_SUITE_P(Language, ScenarioTable, ::testing::ValuesIn(kLanguages), Name);
 INSTANTIATE_TEST_SUITE_P(Safety, ScenarioTable, ::testing::ValuesIn(kSafety), Name);

@@ -3,6 +3,8 @@
 // to change one answer while the rest stays the machine's.
 #pragma once
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 
 #include "platform/DeviceIo.h"
@@ -38,6 +40,25 @@ class RealLookingBackend final : public ForwardingBackend {
  public:
   using ForwardingBackend::ForwardingBackend;
   bool Simulated() const override { return false; }
+};
+
+// Raises `sig` in the program as the first block of firmware goes to a
+// drive (WRITE BUFFER, or the vendor block write), as a user's Ctrl-C or a
+// hang-up during the write would arrive.
+class SignalDuringWrite final : public ForwardingBackend {
+ public:
+  SignalDuringWrite(platform::DeviceBackend& machine, int sig)
+      : ForwardingBackend(machine), sig_(sig) {}
+  bool ScsiPassThrough(platform::DeviceHandle handle, platform::SptdRequest* request) override {
+    const std::uint8_t* cdb = request->spt.Cdb;
+    const bool write = cdb[0] == 0x3B || (cdb[0] == 0xF2 && cdb[1] == 0x03);
+    if (write && !raised_.exchange(true)) std::raise(sig_);
+    return machine_.ScsiPassThrough(handle, request);
+  }
+
+ private:
+  int sig_;
+  std::atomic<bool> raised_{false};
 };
 
 }  // namespace tarvo::test

@@ -8,8 +8,9 @@
 #   tmux_test.sh PART --work DIR [--sim tarvo-sim --pack tarvo-pack --demo DIR] [--probe PROBE]
 #
 # PART: update     a simulated update from the warning to the restart dialog
-#       interrupt  Ctrl-C at the warning ends at once; during the flash it waits
-#                  and then prints the outcome on the restored terminal
+#       interrupt  Ctrl-C at the warning ends at once; during the flash Ctrl-C
+#                  or SIGQUIT waits for the write and the drive's word, then the
+#                  outcome is printed on the restored terminal and the status is 0
 #       small      a terminal smaller than the window says so, and the window
 #                  comes when it grows
 #       japanese   wide characters line up: the Japanese warning and window
@@ -241,28 +242,43 @@ case "$part" in
     expect_restored
     if grep -q '"ev":"cdb".*"3B ' "$work/transcript.jsonl"; then fail "something was written"; fi
 
-    # Ctrl-C while the firmware is written: held until the write is over.
-    run_sim
-    wait_for "Do you wish to continue ?"
-    keys Enter
-    wait_for "It will be updated from"
-    keys Tab
-    keys Enter
-    wait_for "Programming" 60
-    keys C-c
-    wait_for "The firmware is being written" 10
-    status="$(wait_end 120)"
-    [ "$status" = 130 ] || fail "the held Ctrl-C ended with $status, not 130"
-    expect_restored
-    t="$work/transcript.jsonl"
-    held=$(grep -n '"ev":"signal".*"action":"held"' "$t" | cut -d: -f1)
-    ended=$(grep -n '"ev":"signal".*"action":"end"' "$t" | cut -d: -f1)
-    commit=$(grep -n '"ev":"cdb".*"cdb":"3B .*"dir":"none"' "$t" | tail -1 | cut -d: -f1)
-    [ -n "$held" ] && [ -n "$ended" ] && [ -n "$commit" ] || fail "held, commit or end missing"
-    [ "$held" -lt "$commit" ] && [ "$commit" -lt "$ended" ] ||
-      fail "the end came before the write was over (held $held, commit $commit, end $ended)"
-    # What the write did, on the restored terminal.
-    wait_for "Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success" 10
+    # Ctrl-C, and a SIGQUIT sent from elsewhere, while the firmware is
+    # written: held until the write is over and the drive has been asked,
+    # then the outcome the drive confirmed on the restored terminal, no
+    # further dialog, and that outcome's status.
+    for how in C-c SIGQUIT; do
+      run_sim
+      wait_for "Do you wish to continue ?"
+      keys Enter
+      wait_for "It will be updated from"
+      keys Tab
+      keys Enter
+      wait_for "Programming" 60
+      if [ "$how" = C-c ]; then
+        keys C-c
+      else
+        # The shell of the pane runs the program as its child.
+        shell_pid="$(T display-message -p -t t '#{pane_pid}')"
+        kill -QUIT "$(pgrep -P "$shell_pid" -x tarvo-sim)"
+      fi
+      wait_for "The firmware is being written" 10
+      status="$(wait_end 120)"
+      [ "$status" = 0 ] || fail "the held $how ended with $status, not 0"
+      expect_restored
+      t="$work/transcript.jsonl"
+      held=$(grep -n '"ev":"signal".*"action":"held"' "$t" | cut -d: -f1)
+      ended=$(grep -n '"ev":"signal".*"action":"end"' "$t" | cut -d: -f1)
+      commit=$(grep -n '"ev":"cdb".*"cdb":"3B .*"dir":"none"' "$t" | tail -1 | cut -d: -f1)
+      [ -n "$held" ] && [ -n "$ended" ] && [ -n "$commit" ] || fail "held, commit or end missing"
+      inquiry=$(tail -n +"$commit" "$t" | grep -n '"ev":"cdb".*"drive":"F:".*"cdb":"12 ' | head -1 | cut -d: -f1)
+      [ -n "$inquiry" ] || fail "the drive was not re-identified after the write"
+      inquiry=$((commit + inquiry - 1))
+      [ "$held" -lt "$commit" ] && [ "$commit" -lt "$inquiry" ] && [ "$inquiry" -lt "$ended" ] ||
+        fail "the end came before the drive's word (held $held, commit $commit, inquiry $inquiry, end $ended)"
+      if grep -q '"ev":"dialog".*updated successfully' "$t"; then fail "a dialog after the held $how"; fi
+      # What the write did, as the drive confirmed it, on the restored terminal.
+      wait_for "Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success, the drive reports B1ZZ" 10
+    done
     ;;
 
   small)

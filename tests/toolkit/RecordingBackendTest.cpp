@@ -177,6 +177,24 @@ TEST_F(RecordingBackendTest, HeldEnterAnswersUntilPendingInputIsDropped) {
   EXPECT_EQ(user_->Remaining(), 0u);
 }
 
+// A program that asks again for as long as it is answered would grow the
+// transcript of a held Enter without end: the run is refused instead.
+TEST_F(RecordingBackendTest, AHeldEnterThatCannotEndTheRunIsRefused) {
+  Start({ScriptStep::Answer("hold enter")});
+  int answered = 0;
+  const auto askAgainAndAgain = [&] {
+    for (; answered < 1000; ++answered)
+      MessageDlg("Please remove the disc.", MsgDlgType::kWarning, {B::kOk});
+  };
+  EXPECT_THROW(askAgainAndAgain(), FatalUiError);
+  EXPECT_EQ(answered, RecordingBackend::kHeldEnterLimit);
+  EXPECT_EQ(recorded_.Failure(),
+            "the run cannot end: \"hold enter\" has answered 32 dialogs in a row, and the "
+            "program asks again: Warning dialog \"Please remove the disc.\"");
+  EXPECT_TRUE(app_->Terminated());
+  EXPECT_EQ(trace_.Events("error").size(), 1u);
+}
+
 TEST_F(RecordingBackendTest, ScriptedActionsGoThroughTheFrontEnd) {
   Start({ScriptStep::Do(UserAction::Click("custom")), ScriptStep::Do(UserAction::Click("close"))});
   SampleForm* form = app_->CreateForm<SampleForm>();

@@ -1,8 +1,10 @@
 // Whatever ends the program, a worker that is writing firmware is waited for
 // until its Execute returns: a front-end's fatal error in a termination
-// handler does not stop the wait, and SIGTERM or SIGINT during a write end
-// the program only after it.
+// handler does not stop the wait, and SIGTERM, SIGINT, SIGHUP or SIGQUIT
+// during a write end the program only after it, or not at all when the
+// program takes the request and ends its run itself.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -57,10 +59,23 @@ TEST(ShutdownWait, AFatalErrorInAHandlerDoesNotStopTheWait) {
   EXPECT_EQ(WorkerThread::LiveCount(), 0);
 }
 
-class ShutdownWaitSignal : public ::testing::TestWithParam<int> {};
+class ShutdownWaitSignal : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // SIGQUIT's default action writes a core file.
+    const struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+  }
+};
+
+// The program's hold: on until it says the outcome is known.
+std::atomic<bool> g_holding{false};
+bool Holding() {
+  return g_holding.load();
+}
 
 TEST_P(ShutdownWaitSignal, EndsTheProgramOnlyAfterTheWrite) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const int sig = GetParam();
   EXPECT_EXIT(
       {
@@ -76,9 +91,45 @@ TEST_P(ShutdownWaitSignal, EndsTheProgramOnlyAfterTheWrite) {
       ::testing::KilledBySignal(sig), "write finished");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ShutdownWaitSignal, ::testing::Values(SIGTERM, SIGINT),
+// The request waits past the write for as long as the program holds the end;
+// the program takes it and ends by itself, and a second request while the
+// hold lasts is dropped.
+TEST_P(ShutdownWaitSignal, TakenByTheProgramItIsNotCarriedOut) {
+  const int sig = GetParam();
+  EXPECT_EXIT(
+      {
+        HeadlessBackend backend;
+        Application app(backend);
+        app.SetEndHold(&Holding);
+        g_holding = true;
+        std::atomic<int> finished{0};
+        new Writer(
+            100ms, finished, [](Object*) {}, sig);
+        app.WaitForWorkers();
+        std::raise(sig);
+        const int taken = app.TakeEndRequest();
+        std::raise(sig);
+        g_holding = false;
+        app.WaitForWorkers();
+        std::fprintf(stderr, "taken %d\n", taken);
+        std::exit(taken == sig ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "write finished\ntaken");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShutdownWaitSignal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");
+                           switch (info.param) {
+                             case SIGTERM:
+                               return std::string("Sigterm");
+                             case SIGINT:
+                               return std::string("Sigint");
+                             case SIGHUP:
+                               return std::string("Sighup");
+                             default:
+                               return std::string("Sigquit");
+                           }
                          });
 
 }  // namespace

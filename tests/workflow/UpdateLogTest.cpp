@@ -1,6 +1,7 @@
 // The system log's record of an update: one line when a job's download
 // starts and one with its outcome, and one more when the drive does not come
-// back with the new firmware; read from the log's test double.
+// back with the new firmware; read from the log's test double. The user's
+// notice of the outcome holds the drive's last word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,11 +75,17 @@ TEST_P(UpdateLog, OneLineAtTheStartAndOneWithTheOutcome) {
               0u)
         << lines[2].text;
   }
-  // The notice for the user says the same, one line per outcome.
+  // The notice for the user says the last word about the drive, in one line:
+  // a download it took counts once the drive reports the new revision.
+  std::string word = c.unconfirmed                      ? c.unconfirmed
+                     : c.severity == LogSeverity::kInfo ? "success, the drive reports B1ZZ"
+                                                        : c.result;
+  if (word.back() == '"') word.pop_back();
   const std::string notices = platform::OutcomeNotices();
-  EXPECT_EQ(notices.rfind("Firmware update of E: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): ", 0), 0u)
+  EXPECT_EQ(notices.rfind("Firmware update of E: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): " + word, 0),
+            0u)
       << notices;
-  EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), c.unconfirmed ? 2 : 1) << notices;
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << notices;
 }
 
 // The digest is that of the image as packed and restored.

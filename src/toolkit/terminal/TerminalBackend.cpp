@@ -10,6 +10,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/ComboBox.h"
+#include "toolkit/EndSignalHold.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageQueue.h"
 #include "toolkit/ModelInput.h"
@@ -75,15 +76,9 @@ class TerminalBackend::LayerGuard {
 };
 
 TerminalBackend::TerminalBackend()
-    : theme_{session_.Colours(), session_.Unicode()}, writer_(session_.Colours()) {
-  // The program says when an end request must wait (while firmware is
-  // written); the session asks it when the request arrives.
-  TerminalSession::SetEndHold(&Application::EndRequestMustWait);
-}
+    : theme_{session_.Colours(), session_.Unicode()}, writer_(session_.Colours()) {}
 
-TerminalBackend::~TerminalBackend() {
-  TerminalSession::SetEndHold(nullptr);
-}
+TerminalBackend::~TerminalBackend() = default;
 
 Size TerminalBackend::MeasureText(std::string_view text, const Font&) const {
   return TextPixels(text);
@@ -128,6 +123,7 @@ FormKeyboard& TerminalBackend::KeyboardOf(Form& form) {
 }
 
 void TerminalBackend::Paint() {
+  if (finished_) return;  // the outcome is on the restored terminal
   if (TerminalSession::TakeRedraw()) {
     writer_.Forget();
     dirty_ = true;
@@ -215,7 +211,7 @@ void TerminalBackend::PaintStatusLine(Canvas& canvas, Form* main) {
   if (heldSignal_ != 0) {
     canvas.Fill(line, theme_.Notice());
     canvas.Text(1, row,
-                "The firmware is being written: the program ends as soon as the write is over.",
+                "The firmware is being written: the program ends once the write is checked.",
                 theme_.Notice());
     return;
   }
@@ -460,17 +456,20 @@ bool TerminalBackend::TakeInput(Application& app, const UserAction& input) {
 }
 
 void TerminalBackend::CheckEnd() {
-  const int sig = TerminalSession::PendingEnd();
+  const int sig = EndSignalHold::Pending();
   if (sig == 0) return;
   if (Application::EndRequestMustWait()) {
     if (heldSignal_ != sig) {
       heldSignal_ = sig;
       dirty_ = true;
-      Listener().EndRequested(sig, true);
     }
     return;
   }
   Listener().EndRequested(sig, false);
+  EndByKeptRequest(sig);
+}
+
+void TerminalBackend::EndByKeptRequest(int sig) {
   // The program ends before it could report what it did: say it on the
   // restored terminal.
   if (const std::string notices = platform::OutcomeNotices(); !notices.empty()) {
@@ -478,6 +477,12 @@ void TerminalBackend::CheckEnd() {
     session_.Write(notices);
   }
   TerminalSession::EndProcess(sig);
+}
+
+void TerminalBackend::ShowOutcome(std::string_view outcome) {
+  finished_ = true;
+  session_.Leave();
+  session_.Write(outcome);
 }
 
 }  // namespace tarvo::toolkit::terminal

@@ -12,13 +12,14 @@
 // front-end runs in real time (a virtual clock would never advance while the
 // loop waits on the terminal).
 //
-// A request to end the program (Ctrl-C, SIGTERM, the terminal hanging up) is
-// carried out at once, with the terminal restored, unless the program says it
-// must wait (Application::EndRequestMustWait; this program: while firmware
-// is written): then the request is held, a notice says so on the bottom
-// line, and the program ends as soon as the program no longer holds it,
-// printing the outcome of each write (platform/OutcomeNotice.h) on the
-// restored terminal. See TerminalSession for the other ways out.
+// A request to end the program (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, the
+// terminal hanging up) is carried out at once, with the terminal restored,
+// unless the program says it must wait (Application::EndRequestMustWait;
+// this program: while firmware is written and until the drive has been asked
+// about it): then the request is kept, a notice says so on the bottom line,
+// and the program ends its run once the drive has answered; the outcome of
+// each write (platform/OutcomeNotice.h) is printed on the restored terminal
+// (ShowOutcome). See TerminalSession for the other ways out.
 //
 // A terminal smaller than the windows on show shows one line saying the size
 // they need instead, and takes no keys, until it is large enough.
@@ -74,6 +75,8 @@ class TerminalBackend : public Backend {
   void WaitForEvents(Application& app, std::int64_t deadlineNs) override;
   void Wake() override;
   bool TakeInput(Application& app, const UserAction& input) override;
+  void ShowOutcome(std::string_view outcome) override;
+  [[noreturn]] void EndByKeptRequest(int sig) override;
 
  private:
   // Something on top of the main window that takes the keys: a modal form or
@@ -101,7 +104,8 @@ class TerminalBackend : public Backend {
   // One turn of a modal wait: the application's loop while it runs, else
   // painting, keys and waiting here.
   void Turn(Application* app);
-  // Carries out a held end request once nothing writes firmware.
+  // Shows a kept end request on the bottom line while the end must wait;
+  // carries it out once it need not.
   void CheckEnd();
   void PaintStatusLine(Canvas& canvas, Form* mainForm);
 
@@ -116,6 +120,7 @@ class TerminalBackend : public Backend {
   bool dirty_ = true;
   int heldSignal_ = 0;     // the end request the notice is about
   bool tooSmall_ = false;  // the terminal cannot show the windows whole
+  bool finished_ = false;  // the outcome is shown: nothing is drawn any more
 };
 
 }  // namespace tarvo::toolkit::terminal

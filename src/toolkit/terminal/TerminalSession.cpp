@@ -15,6 +15,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "toolkit/EndSignalHold.h"
+
 namespace tarvo::toolkit::terminal {
 
 namespace {
@@ -24,7 +26,7 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b
 // CAN first: it abandons an escape sequence that a write cut off halfway.
 constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Everything the signal handlers touch.
@@ -34,8 +36,6 @@ struct termios g_raw;
 std::atomic<bool> g_active{false};
 int g_wake[2] = {-1, -1};
 std::atomic<bool> g_redraw{false};
-std::atomic<int> g_endSignal{0};
-std::atomic<bool (*)()> g_hold{nullptr};
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG];
 std::terminate_handler g_previousTerminate = nullptr;
@@ -68,20 +68,14 @@ void Poke() {
   (void)r;
 }
 
-bool Held() {
-  bool (*hold)() = g_hold.load();
-  return hold != nullptr && hold();
-}
-
 void KeepEndRequest(int sig) {
-  int none = 0;
-  g_endSignal.compare_exchange_strong(none, sig);
+  EndSignalHold::Keep(sig);
   Poke();
 }
 
 void OnEndSignal(int sig) {
   const int savedErrno = errno;
-  if (Held()) {
+  if (EndSignalHold::MustWait()) {
     KeepEndRequest(sig);
   } else {
     Restore();
@@ -297,14 +291,6 @@ void TerminalSession::Wake() {
 
 bool TerminalSession::TakeRedraw() {
   return g_redraw.exchange(false);
-}
-
-int TerminalSession::PendingEnd() {
-  return g_endSignal.load();
-}
-
-void TerminalSession::SetEndHold(bool (*hold)()) {
-  g_hold.store(hold);
 }
 
 void TerminalSession::EndProcess(int sig) {

@@ -9,12 +9,13 @@
 //   exception lands on the normal screen, then the previous handler.
 // - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restores, puts back the handler
 //   that was there before, and lets the signal take its course.
-// - SIGINT (Ctrl-C), SIGTERM, SIGHUP: restores and ends the program by the
-//   signal, as if there were no handler, unless the end is held (SetEndHold):
-//   while a firmware write runs, cutting it off could leave the drive without
-//   working firmware, so the request is kept and Wait reports it; the owner
-//   ends the program (EndProcess) once the hold is over. A terminal that
-//   hangs up is such a request too (SIGHUP).
+// - SIGINT (Ctrl-C), SIGTERM, SIGHUP, SIGQUIT: restores and ends the program
+//   by the signal, as if there were no handler, unless the end must wait
+//   (EndSignalHold::MustWait): while a firmware write runs and until the
+//   drive has been asked about it, the request is kept
+//   (EndSignalHold::Keep) and Wait returns; the owner ends the program once
+//   the hold is over. A terminal that hangs up is such a request too
+//   (SIGHUP).
 //
 // Ctrl-\ and Ctrl-Z are switched off while the session runs: neither a core
 // dump nor a stopped program with the screen left in raw mode helps here.
@@ -65,11 +66,6 @@ class TerminalSession {
 
   // The screen size changed or the screen was disturbed since the last call.
   static bool TakeRedraw();
-  // The signal of a held end request, or 0.
-  static int PendingEnd();
-  // While hold() returns true, end requests are kept instead of carried out.
-  // hold must be safe to call in a signal handler.
-  static void SetEndHold(bool (*hold)());
   // Restores the terminal and ends the program by signal sig.
   [[noreturn]] static void EndProcess(int sig);
 
