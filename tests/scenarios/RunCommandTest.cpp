@@ -417,33 +417,47 @@ INSTANTIATE_TEST_SUITE_P(
         EndSignalCase{"SighupBeforeTheWrite", SIGHUP, false, nullptr, 128 + SIGHUP, nullptr}),
     [](const ::testing::TestParamInfo<EndSignalCase>& info) { return info.param.name; });
 
-// tarvo --update, asked to end (Ctrl-C) while it writes a drive: the write
-// runs to its end, the drive is re-identified, and the program prints what
-// the drive confirmed, then its result, and ends with that outcome's status.
-TEST_F(RunCommand, CliUpdateHoldsCtrlCUntilTheDriveHasAnswered) {
+// tarvo --update, asked to end while it writes a drive (Ctrl-C at the
+// terminal, the ssh session closing): the write runs to its end, the drive
+// is re-identified, the program prints what the drive confirmed and then its
+// result, and ends with that outcome's status.
+class CliEndSignal : public RunCommand, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CliEndSignal, DuringAWriteIsHeldUntilTheDriveHasAnswered) {
+  const int sig = GetParam();
   Write("cli-signal-drives.json",
         R"({"drives": [{"root": "F:\\", "revision": "B100", "command_ms": 2,
                         "reset_seconds": 1}]})");
-  const Output o = RunAndSignal("./tarvo-sim",
-                                {"cli", "--drives", "cli-signal-drives.json", "--realtime",
-                                 "--transcript", "cli-signal.jsonl", "--", "--update", "--yes",
-                                 "--json"},
-                                SIGINT, "F:  writing and verifying", 3000, true);
+  const Output o =
+      RunAndSignal("./tarvo-sim",
+                   {"cli", "--drives", "cli-signal-drives.json", "--realtime", "--transcript",
+                    "cli-signal.jsonl", "--", "--update", "--yes", "--json"},
+                   sig, "F:  writing and verifying", 3000, true);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_NE(o.err.find("Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success"),
+  EXPECT_NE(o.err.find("Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success, the "
+                       "drive reports B1ZZ\n"),
             std::string::npos)
       << o.err;
-  const json result = json::parse(o.out);
+  json result;
+  ASSERT_NO_THROW(result = json::parse(o.out)) << o.out;
   EXPECT_EQ(result.at("drives")[0].at("outcome"), "updated");
   EXPECT_EQ(result.at("status"), 0);
   const std::vector<std::string> lines = Lines(ReadFile(dir_ / "cli-signal.jsonl"));
   const std::size_t held = FindLine(lines, {R"("ev":"signal")", R"("action":"held")"});
   const std::size_t commit = FindLine(lines, {R"("cdb":"3B 05 01 00 00 00 00 00 00 80)"});
   const std::size_t inquiry = FindLine(lines, {R"("drive":"F:")", R"("cdb":"12 )"}, commit);
-  ASSERT_LT(inquiry, lines.size());
+  const std::size_t ended = FindLine(lines, {R"("ev":"signal")", R"("action":"end")"});
+  ASSERT_LT(ended, lines.size()) << "the signal was not seen";
   EXPECT_LT(held, commit);
+  EXPECT_LT(commit, inquiry) << "the drive was re-identified after the write";
+  EXPECT_LT(inquiry, ended);
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(R"("revision":"B1ZZ")"), std::string::npos) << lines.back();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliEndSignal, ::testing::Values(SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == SIGINT ? "Sigint" : "Sighup";
+                         });
 
 }  // namespace
