@@ -657,29 +657,41 @@ const std::string kSlowE = R"({"root": "E:\\", "revision": "B100", "command_ms":
 const std::string kSlowF = R"({"root": "F:\\", "revision": "B100", "command_ms": 10})";
 const std::string kLargeImage = '[' + ImageFor("B1ZZ", 524288) + ']';
 
-// Without a terminal: a line at each step seen and at every tenth of the
-// blocks, each drive by its device; nothing of it on standard output.
+// Without a terminal: a line at each step, also those too short to be seen
+// between two looks, and at every tenth of the blocks, the drive named by its
+// device; nothing of it on standard output. The same lines however the looks
+// fall.
 TEST(CommandLineUpdateProgress, PlainLinesWithoutATerminal) {
   InstallPackage(PackageJson({.CHKDISC = '1'}, kLargeImage));
   const CommandLineRun r = RunCommandLine(Drives(kSlowE), {"--update", "--yes", "--json"});
   ASSERT_EQ(r.transcript.status, 0) << r.err;
+  std::vector<std::string> expected = {"E:  starting", "E:  identify", "E:  profile"};
+  for (int tenth = 0; tenth <= 10; ++tenth)
+    expected.push_back("E:  writing and verifying " + std::to_string(tenth * 10) + " %");
+  for (const char* step : {"committing", "written", "re-identifying", "updated"})
+    expected.push_back(std::string("E:  ") + step);
   std::vector<std::string> lines;
   std::istringstream err(r.err);
   for (std::string l; std::getline(err, l);) lines.push_back(l);
-  ASSERT_GE(lines.size(), 15u) << r.err;
-  EXPECT_EQ(lines.front(), "E:  starting");
-  std::vector<std::string> tenths;
-  for (const std::string& l : lines)
-    if (l.rfind("E:  writing and verifying ", 0) == 0) tenths.push_back(l.substr(26));
-  EXPECT_EQ(std::vector<std::string>(tenths.begin(), tenths.begin() + 10),
-            (std::vector<std::string>{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %",
-                                      "80 %", "90 %"}))
-      << r.err;
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
-            (std::vector<std::string>{"E:  committing", "E:  written", "E:  re-identifying",
-                                      "E:  updated"}))
-      << r.err;
+  EXPECT_EQ(lines, expected) << r.err;
   EXPECT_EQ(r.out.find("writing"), std::string::npos);
+}
+
+// A download that fails in its block pass: the steps before it, the tenths
+// reached, and no end of the pass.
+TEST(CommandLineUpdateProgress, PlainLinesOfAFailedPass) {
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kLargeImage));
+  const CommandLineRun r =
+      RunCommandLine(Drives(R"({"root": "E:\\", "revision": "B100", "command_ms": 10,
+                 "faults": {"write_fail": {"block": 100, "passes": 3}}})"),
+                     {"--update", "--yes", "--json"});
+  ASSERT_EQ(r.transcript.status, 1) << r.err;
+  EXPECT_NE(r.err.find("E:  starting\nE:  identify\nE:  profile\nE:  writing and verifying 0 %\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("100 %"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("committing"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("E:  download failed\n"), std::string::npos) << r.err;
 }
 
 TEST(CommandLineUpdateProgress, LiveLinesRewrittenOnATerminal) {
