@@ -64,6 +64,39 @@ esac
 grep -q '^  "package": {' <<<"$list" || fail "no package in the JSON"
 echo "== tarvo -V"
 [ "$("$tarvo" -V)" = "$("$tarvo" --version)" ] || fail "-V does not print what --version prints"
+echo "== tarvo --update"
+# The program as built carries no firmware: refused before any drive is
+# scanned. A copy with the example package (tarvo-pack is in the package too)
+# finds no drive it may update on this machine, and without a terminal it
+# needs --yes before it scans at all.
+set +e
+"$tarvo" --update --yes </dev/null >/dev/null 2>"$build/deb-update.err"
+status=$?
+set -e
+[ $status = 3 ] || fail "tarvo --update without firmware exited with $status"
+grep -q 'No F/W in executable !' "$build/deb-update.err" || fail "no word of the missing firmware"
+example="$(mktemp -d)"
+trap 'rm -rf "$example"; apt-get remove -y -qq tarvo >/dev/null 2>&1 || true' EXIT
+bash "$root/examples/make-example.sh" "$example" >/dev/null
+/usr/bin/tarvo-pack write "$tarvo" "$example/package.json" "$example/tarvo" >/dev/null
+set +e
+"$example/tarvo" --update --yes --json </dev/null >"$example/result.json" 2>"$example/err.txt"
+status=$?
+set -e
+cat "$example/err.txt"
+# 4: no drive to update; 5: a drive, but no rights to open it.
+case $status in
+  4 | 5) grep -q '"format_version": 1' "$example/result.json" || fail "no JSON result" ;;
+  *) fail "tarvo --update --yes with no drive to update exited with $status" ;;
+esac
+set +e
+"$example/tarvo" --update </dev/null >/dev/null 2>"$example/err.txt"
+status=$?
+set -e
+[ $status = 2 ] || fail "tarvo --update without a terminal and without --yes exited with $status"
+grep -q -- '--update needs --yes' "$example/err.txt" || fail "no word of --yes"
+echo "  no drive: status 4; no terminal and no --yes: status 2"
+
 echo "== man -w tarvo"
 man -w tarvo
 [ "$(man -w tarvo)" = /usr/share/man/man8/tarvo.8.gz ] || fail "the manual page is not found"
@@ -73,6 +106,7 @@ grep -qx 'Exec=pkexec /usr/bin/tarvo' /usr/share/applications/tarvo.desktop \
 
 echo "== apt-get remove"
 apt-get remove -y -qq tarvo >/dev/null
+rm -rf "$example"
 trap - EXIT
 [ ! -e /usr/bin/tarvo ] || fail "tarvo is still installed"
 echo "deb check: passed"

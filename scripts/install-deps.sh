@@ -14,14 +14,15 @@ set -euo pipefail
 # scripts/check-includes.py), locales (the sources the collation tests
 # generate en_US.UTF-8 from); dbus-daemon, python3-dbus and python3-gi (the
 # test of the D-Bus client that asks logind to hold off sleep: a private bus
-# with a stand-in for logind).
+# with a stand-in for logind); ansible-core and ansible-lint (the test of the
+# Ansible example, examples/ansible).
 PACKAGES=(g++ cmake make pkg-config clang-format
           googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev
           libxrender-dev libxfixes-dev libfontconfig1-dev zlib1g-dev xvfb x11-utils
           fonts-noto-cjk fonts-dejavu-core fonts-liberation
           tmux clang-14 libclang-rt-14-dev dpkg-dev lintian man-db python3 locales
-          dbus-daemon python3-dbus python3-gi)
+          dbus-daemon python3-dbus python3-gi ansible-core ansible-lint)
 PACKAGES+=("$@")
 
 missing=()

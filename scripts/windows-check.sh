@@ -16,11 +16,14 @@
 #      transcripts, which must match event for event (drive roots apart);
 #   4. the manifest in tarvo.exe's resources (administrator rights, common
 #      controls 6, DPI awareness), and its command line (--version, a wrong
-#      option);
+#      option, --update with no drive to update and without --yes);
 #   5. tarvo.exe started as a user starts it, on a machine without a CD/DVD
 #      drive: as built (no firmware, status 3) and packed (the
 #      no-matched-drive error, status 4); and the main window of the Windows
 #      front-end over simulated drives;
+#   (and with the scenarios: the command line's update, tarvo-sim cli, whose
+#   result, progress lines and transcript must match the Linux ones; the
+#   command-line update tests under wine);
 #   6. the 32-bit programs (default ./build-mingw32, WINDOWS_BUILD with 32
 #      appended), built with the i686 cross compiler and checked without
 #      running them, since this machine runs no 32-bit code: each is a PE32
@@ -78,7 +81,8 @@ cmake --build "$native" -j "$jobs" --target tarvo-sim tarvo-pack >/dev/null
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   "${werror[@]}" >/dev/null
 cmake --build "$cross" -j "$jobs" --target tarvo tarvo-sim tarvo-pack win32_tests \
-  win32_frontend_tests win32_program_start win32_manifest_check scenario_tests >/dev/null
+  win32_frontend_tests win32_program_start win32_manifest_check scenario_tests \
+  command_line_update_tests >/dev/null
 set +e
 
 rm -rf "$out"
@@ -102,6 +106,14 @@ wine_run "$cross/tests/win32/win32_frontend_tests.exe" --gtest_brief=1 \
 echo "== the scenario table (tests/scenarios) under wine"
 wine_run "$cross/tests/scenarios/scenario_tests.exe" --gtest_brief=1 >"$out/scenario_tests.txt" 2>&1 \
   && tail -1 "$out/scenario_tests.txt" || { cat "$out/scenario_tests.txt"; failed "scenario_tests"; }
+
+# The manual page they check the JSON keys against is a path of this
+# machine, which the Windows program does not read.
+echo "== the command-line update tests under wine"
+wine_run "$cross/tests/scenarios/command_line_update_tests.exe" --gtest_brief=1 \
+  --gtest_filter=-CommandLineUpdateJson.* >"$out/command_line_update_tests.txt" 2>&1 \
+  && tail -1 "$out/command_line_update_tests.txt" \
+  || { cat "$out/command_line_update_tests.txt"; failed "command_line_update_tests"; }
 
 echo "== drive scans"
 for drives in "$root"/tests/win32/scan/*.json "$root"/tests/win32/scenarios/*/drives.json; do
@@ -160,6 +172,18 @@ for scenario in "$root"/tests/scenarios/demo "$root"/tests/win32/scenarios/*/; d
   wrc=$?
   [ "$lrc" = "$wrc" ] || failed "$name: exit status $lrc on Linux, $wrc on Windows"
   same "$name-transcript" "$lin/t.jsonl" "$win/t.jsonl"
+  # The same drives updated from the command line: the result, the progress
+  # lines and the transcript.
+  (cd "$lin" && ./tarvo-sim cli --drives drives.json --transcript cli.jsonl -- --update --yes \
+    --json >cli-result.json 2>cli-progress.txt)
+  lrc=$?
+  (cd "$win" && wine_run ./tarvo-sim.exe cli --drives drives.json --transcript cli.jsonl -- \
+    --update --yes --json >cli-result.json 2>cli-progress.txt)
+  wrc=$?
+  [ "$lrc" = "$wrc" ] || failed "$name: tarvo --update ended with $lrc on Linux, $wrc on Windows"
+  same "$name-cli-result" "$lin/cli-result.json" "$win/cli-result.json"
+  same "$name-cli-progress" "$lin/cli-progress.txt" "$win/cli-progress.txt"
+  same "$name-cli-transcript" "$lin/cli.jsonl" "$win/cli.jsonl"
 done
 
 echo "== the manifest of tarvo.exe"
@@ -179,6 +203,22 @@ wine_run "$cross/src/program/tarvo.exe" --frobnicate >"$out/tarvo-usage.txt" 2>&
 rc=$?
 [ $rc -eq 2 ] && grep -q '^usage: tarvo' <(tr -d '\r' <"$out/tarvo-usage.txt") ||
   failed "tarvo.exe with an unknown option ended with $rc"
+# --update, packed with the demo package, on this machine without a CD/DVD
+# drive: no drive to update (status 4, a JSON result), and without a terminal
+# it wants --yes before it scans (status 2).
+(cd "$out/demo/windows" && wine_run "$wpack" write "$cross/src/program/tarvo.exe" package.json \
+  tarvo-update.exe >/dev/null) || failed "tarvo-pack.exe write tarvo.exe for --update"
+wine_run "$out/demo/windows/tarvo-update.exe" --update --yes --json </dev/null \
+  >"$out/tarvo-update.json" 2>"$out/tarvo-update.err"
+rc=$?
+tr -d '\r' <"$out/tarvo-update.err" | sed 's/^/  /'
+[ $rc -eq 4 ] && grep -q '"format_version": 1' <(tr -d '\r' <"$out/tarvo-update.json") ||
+  failed "tarvo.exe --update --yes --json with no drive ended with $rc"
+wine_run "$out/demo/windows/tarvo-update.exe" --update </dev/null >/dev/null \
+  2>"$out/tarvo-update-no-yes.err"
+rc=$?
+[ $rc -eq 2 ] && grep -q -- '--update needs --yes' <(tr -d '\r' <"$out/tarvo-update-no-yes.err") ||
+  failed "tarvo.exe --update without --yes and without a terminal ended with $rc"
 
 echo "== tarvo.exe and the Windows front-end"
 start="$cross/tests/win32/win32_program_start.exe"

@@ -11,7 +11,9 @@
 #include "PackageDescription.h"
 #include "PackageReport.h"
 #include "ProfileData.h"
+#include "ReportJson.h"
 #include "package/PackageBlock.h"
+#include "platform/JsonWriter.h"
 
 namespace tarvo::pack {
 
@@ -99,7 +101,12 @@ int Inspect(std::vector<std::string> args, std::ostream& out) {
   report["profile_data"] = ProfileDataName(FindProfileData(file));
   if (asJson) {
     report["block_offset"] = at;
-    out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    // The names tarvo --list uses for the same things, beside inspect's own,
+    // and the format's version first, as in every document of the programs.
+    report["flash_profiles"] = report["profile_data"];
+    nlohmann::ordered_json document{{"format_version", platform::kJsonFormatVersion}};
+    document.update(report);
+    out << WriteReportJson(document);
   } else {
     out << "Package block at offset " << at << " of " << args[1] << "\n" << FormatReport(report);
   }

@@ -98,10 +98,14 @@ json ReportPackage(const std::uint8_t* original) {
   const int count = settings.HOW_MANY_BIN < kMaxImages ? settings.HOW_MANY_BIN : kMaxImages;
   json images = json::array();
   for (int n = 1; n <= count; ++n) {
+    // "number" and "new_revision" are tarvo --list's names for the index
+    // and NEW_FW.
     json image{{"index", n},
+               {"number", n},
                {"start", block.BinStart(n)},
                {"size", block.BinSize(n)},
                {"new_fw", JsonText(block.NewFw(n))},
+               {"new_revision", JsonText(block.NewFw(n))},
                {"sha256", nullptr},
                {"digest", DigestStateName(load.digest[n - 1])},
                {"rules", RulesReport(block, n)}};

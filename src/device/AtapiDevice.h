@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "device/CommandResult.h"
+#include "device/DownloadProgress.h"
 #include "platform/Aspi.h"
 #include "platform/DeviceIo.h"
 #include "platform/Library.h"
@@ -124,6 +125,9 @@ class AtapiDevice {
   std::uint8_t timedOut;
   std::uint8_t lastCdb[12];
   DownloadResult downloadResult;
+  // Where the download of this device stands, for a display on the main
+  // thread (the command line's progress lines).
+  DownloadProgress progress;
 
  private:
   void Construct(bool scan);

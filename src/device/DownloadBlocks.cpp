@@ -24,6 +24,7 @@ bool AtapiDevice::DownloadBlocks(const std::uint8_t* image, std::int32_t size) {
   bool passOk = false;
   for (int pass = 0; pass < kDownloadPasses && !passOk; ++pass) {
     passOk = true;
+    progress.StartPass(static_cast<std::uint32_t>(blocks));
     for (std::int32_t b = 0; b < blocks; ++b) {
       const std::uint32_t address = static_cast<std::uint32_t>(b) * kVendorBlockSize;
       std::memset(outBuffer, 0, kVendorBlockSize);
@@ -32,9 +33,11 @@ bool AtapiDevice::DownloadBlocks(const std::uint8_t* image, std::int32_t size) {
         passOk = false;
         break;
       }
+      progress.BlocksDone(static_cast<std::uint32_t>(b + 1));
     }
   }
   if (!passOk) return false;
+  progress.Enter(DownloadPhase::kCommitting);
   return VendorEnd(static_cast<std::uint32_t>(size));
 }
 

@@ -27,13 +27,18 @@ bool AtapiDevice::DownloadVerified(const std::uint8_t* image, std::int32_t size,
   if (!WholeBlocks(image, size) || inBuffer == nullptr || outBuffer == nullptr) return false;
   // Without real profile data a real drive whose chip needs a profile is not
   // touched at all.
-  if (ProfileDataKeptBack() && CurrentDriveNeedsProfile()) return false;
+  if (ProfileDataKeptBack() && CurrentDriveNeedsProfile()) {
+    progress.Enter(DownloadPhase::kProfile);
+    return false;
+  }
 
   SetTimeout(kDownloadTimeoutSeconds);
   // Readiness, stop and profile are best effort: a drive that missed one of
   // them fails in the block passes or the commit, which decide the result.
+  progress.Enter(DownloadPhase::kIdentify);
   WaitReady(kReadyLimitSeconds);
   StopUnit();
+  progress.Enter(DownloadPhase::kProfile);
   UploadFlashProfile();
   // The identification read just now, not the scan's, names the chip; without
   // its profile the drive would program the image blind.
@@ -41,6 +46,7 @@ bool AtapiDevice::DownloadVerified(const std::uint8_t* image, std::int32_t size,
 
   if (!WriteAndVerify(image, size)) return false;
   // The drive needs a moment with the whole image before it is committed.
+  progress.Enter(DownloadPhase::kCommitting);
   Pause(kCommitPauseSeconds);
   return WriteBufferBlock(0, 0, bootCode ? kCommitBootCodeControl : kCommitControl);
 }
@@ -51,6 +57,7 @@ bool AtapiDevice::WriteAndVerify(const std::uint8_t* image, std::int32_t size) {
   const std::int32_t blocks = size / kBufferBlockSize;
   for (int pass = 0; pass < kDownloadPasses; ++pass) {
     bool passOk = true;
+    progress.StartPass(static_cast<std::uint32_t>(blocks));
     for (std::int32_t b = 0; b < blocks && passOk; ++b) {
       const std::uint32_t offset = static_cast<std::uint32_t>(b) * kBufferBlockSize;
       std::memset(outBuffer, 0, kBufferBlockSize);
@@ -59,6 +66,7 @@ bool AtapiDevice::WriteAndVerify(const std::uint8_t* image, std::int32_t size) {
       passOk = WriteBufferBlock(offset, kBufferBlockSize, kDataControl) &&
                ReadBufferBlock(offset, kBufferBlockSize) &&
                std::memcmp(inBuffer, outBuffer, kBufferBlockSize) == 0;
+      if (passOk) progress.BlocksDone(static_cast<std::uint32_t>(b + 1));
     }
     if (passOk) return true;
   }

@@ -1,19 +1,22 @@
 // Entry point of the real program: its platform context (the machine's drives,
 // what powers the machine, the hold on sleep and shutdown while firmware is
-// written, and the system log), the user's collation order, then the command
-// line. Without arguments it is the interactive program: the front-end, the
-// real restart, the main window and the message loop; the other uses (--help,
-// --version, --list) open no window.
+// written, the system log and the real restart), the user's collation order,
+// then the command line. Without arguments it is the interactive program: the
+// front-end, the main window and the message loop; the other uses (--help,
+// --version, --list, --update) open no window.
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "package/EmbeddedPackageBlock.h"
 #include "platform/Collation.h"
 #include "platform/Context.h"
 #include "platform/MessageBox.h"
 #include "platform/ParentConsole.h"
+#include "platform/StandardStreams.h"
 #include "platform/SystemDrives.h"
 #include "toolkit/frontend/FrontEnd.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -33,7 +36,10 @@
 
 namespace {
 
-int RunInteractive() {
+// The interactive program, or none when neither a display nor a terminal is
+// there to ask the user (the front-end the platform chooses then has no
+// screen): the command line then says what to run instead.
+std::optional<int> RunInteractive() {
   using namespace tarvo;
   std::unique_ptr<toolkit::Backend> frontEnd;
   try {
@@ -43,13 +49,14 @@ int RunInteractive() {
     platform::ShowMessageBox(e.what(), "Tarvo", platform::kMbOk | platform::kMbIconError);
     return ToInt(ExitStatus::kInternalError);
   }
-  platform::UseSystemPower(platform::CurrentContext());
-  const ExitStatus status = RunTarvo(*frontEnd);
-  // Without a screen nobody could answer; say at least what was to be shown.
-  if (auto* headless = dynamic_cast<toolkit::HeadlessBackend*>(frontEnd.get());
-      headless && headless->Failed())
-    std::fprintf(stderr, "%s\n", headless->Failure().c_str());
-  return ToInt(status);
+  if (dynamic_cast<toolkit::HeadlessBackend*>(frontEnd.get()) != nullptr) return std::nullopt;
+  return ToInt(RunTarvo(*frontEnd));
+}
+
+std::optional<std::string> ReadAnswer() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  return line;
 }
 
 }  // namespace
@@ -63,9 +70,14 @@ int main(int argc, char** argv) {
   platform::UseSystemLog(context);
   platform::UseSystemPowerStatus(context);
   platform::UseSystemSleepInhibitor(context);
+  // The real restart, for the window's restart dialogs and --update --restart.
+  platform::UseSystemPower(context);
   const platform::ScopedContext inForce(context);
   platform::UseEnvironmentCollation();
-  const CommandLineServices services{std::cout, std::cerr, RunInteractive,
-                                     platform::kSystemDrivesAccessHint};
+  CommandLineServices services{std::cout, std::cerr, RunInteractive,
+                               platform::kSystemDrivesAccessHint};
+  services.terminal.canAsk = platform::StandardInputIsTerminal();
+  services.terminal.readAnswer = ReadAnswer;
+  services.terminal.liveProgress = platform::StandardErrorIsTerminal();
   return RunTarvoCommandLine(argc, argv, EmbeddedPackageBlock(), services);
 }

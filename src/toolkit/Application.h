@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "toolkit/EndSignalHold.h"
@@ -39,11 +40,12 @@ class Application : public Object {
   static Application* Current();
 
   void Initialize() {}
-  // Creates a form owned by the application; the first becomes the main form
-  // once its construction has returned.
-  template <class T>
-  T* CreateForm() {
-    auto form = std::make_unique<T>(this);
+  // Creates a form owned by the application, its construction given the
+  // application and `args`; the first becomes the main form once its
+  // construction has returned.
+  template <class T, class... Args>
+  T* CreateForm(Args&&... args) {
+    auto form = std::make_unique<T>(this, std::forward<Args>(args)...);
     T* p = form.get();
     AdoptForm(std::move(form));
     return p;

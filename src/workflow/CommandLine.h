@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "workflow/UpdateRequest.h"
+
 namespace tarvo {
 
 struct CommandLine {
@@ -14,10 +16,13 @@ struct CommandLine {
     kHelp,     // -h, --help
     kVersion,  // -V, --version
     kList,     // --list [--json]
+    kUpdate,   // --update [--drive D]... [--yes] [--force] [--eject] [--json] ...
     kUsageError,
   };
   Action action = Action::kRun;
   bool json = false;
+  // --update's options (json included).
+  UpdateRequest update;
   std::string error;  // one line, for kUsageError
 };
 

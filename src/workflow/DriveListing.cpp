@@ -14,6 +14,7 @@
 #include "platform/DeviceIo.h"
 #include "platform/DriveRootName.h"
 #include "records/DriveRecordText.h"
+#include "workflow/UpdateTargets.h"
 
 namespace tarvo {
 
@@ -32,6 +33,12 @@ ListedPackage DescribePackage(PackageBlock& block) {
   p.toolVersion = block.Text(kToolVersionOffset, kToolVersionWidth);
   p.flashProfiles = kProfileBlobIsPlaceholder ? "placeholder" : "vendor";
   const PackageSettings settings = ReadSettings(block);
+  p.settings = {{"VISUAL_STYLE", settings.VISUAL_STYLE}, {"LANGUAGE", settings.LANGUAGE},
+                {"N2OMESSAGE", settings.N2OMESSAGE},     {"CHKDISC", settings.CHKDISC},
+                {"BOOTCODE", settings.BOOTCODE},         {"REBOOT", settings.REBOOT},
+                {"AUTOMODE", settings.AUTOMODE},         {"CLOSEAP", settings.CLOSEAP},
+                {"WARNING", settings.WARNING},           {"NBWARNING", settings.NBWARNING},
+                {"HOW_MANY_BIN", settings.HOW_MANY_BIN}};
   const ImageLoadResult load = LoadImages(block, settings);
   p.usable = load.Usable();
   p.damaged = load.Damaged();
@@ -97,16 +104,21 @@ ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block,
   if (d.allowed) {
     d.image = r.imageIndex + 1;
     d.newRevision = block.NewFw(d.image);
-    d.alreadyCurrent = r.alreadyCurrent != 0;
+    d.alreadyCurrent = AlreadyHasNewRevision(r, block);
   } else if (!packageUsable) {
     d.reason = "package not usable";
   } else {
-    d.reason = RefusalText(JudgeDrive(block, settings, r).refusal);
+    d.reason = NotAcceptedReason(r, block, settings);
   }
   return d;
 }
 
 }  // namespace
+
+std::string NotAcceptedReason(const DriveRecord& r, const PackageBlock& block,
+                              const PackageSettings& settings) {
+  return RefusalText(JudgeDrive(block, settings, r).refusal);
+}
 
 DriveListing ListDrives(const PackageBlock& carried) {
   DriveListing listing;
@@ -132,6 +144,12 @@ ExitStatus ListingStatus(const DriveListing& listing) {
   if (listing.accessDenied) return ExitStatus::kAccessDenied;
   if (listing.package.damaged) return ExitStatus::kNoPackage;
   return ExitStatus::kOk;
+}
+
+ListedPackage DescribeCarriedPackage(const PackageBlock& carried) {
+  std::vector<std::uint8_t> copy(carried.Data(), carried.Data() + kPackageBlockSize);
+  PackageBlock block(copy.data());
+  return DescribePackage(block);
 }
 
 }  // namespace tarvo

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "package/PackageBlock.h"
+#include "package/PackageSettings.h"
+#include "records/DriveRecord.h"
 #include "workflow/ExitStatus.h"
 
 namespace tarvo {
@@ -29,6 +32,9 @@ struct ListedPackage {
   bool damaged = false;       // images outside the format, or not what was packed
   std::string problem;        // why not, when not usable
   std::string flashProfiles;  // "vendor" or "placeholder"
+  // Every setting as the program reads it, under its name, in the order of
+  // tarvo-pack inspect: VISUAL_STYLE, LANGUAGE, ..., HOW_MANY_BIN.
+  std::vector<std::pair<std::string, int>> settings;
   std::vector<ListedImage> images;
 };
 
@@ -66,6 +72,17 @@ struct DriveListing {
 // is), scans the drives through the platform's device backend and applies the
 // package's rules to them.
 DriveListing ListDrives(const PackageBlock& block);
+
+// Why the package's rules do not accept a drive, in the listing's words:
+// "not identified", "another model", "revision not accepted by the rules",
+// "locale order differs from plain character order"; the records must have
+// been judged, and the package must be usable.
+std::string NotAcceptedReason(const DriveRecord& record, const PackageBlock& block,
+                              const PackageSettings& settings);
+
+// The carried package as the listing describes it, read from a copy of
+// `block` (the carried block stays as it is).
+ListedPackage DescribeCarriedPackage(const PackageBlock& block);
 
 // kAccessDenied when rights were missing, else kNoPackage when the package is
 // damaged, else kOk: also when there is no drive, or the program carries no

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/JsonWriter.h"
 #include "records/DriveRecordText.h"
-#include "workflow/JsonText.h"
+#include "workflow/MachineOutput.h"
 
 namespace tarvo {
 
@@ -13,14 +14,6 @@ std::string FlashIdText(const std::uint8_t (&id)[4]) {
   char text[16];
   std::snprintf(text, sizeof text, "%02X %02X %02X %02X", id[0], id[1], id[2], id[3]);
   return text;
-}
-
-std::string JsonOrNull(const std::string& text) {
-  return text.empty() ? "null" : JsonString(text);
-}
-
-const char* Bool(bool b) {
-  return b ? "true" : "false";
 }
 
 std::string Verdict(const ListedDrive& d) {
@@ -63,46 +56,49 @@ std::string FormatListingText(const DriveListing& listing, std::string_view acce
 }
 
 std::string FormatListingJson(const DriveListing& listing, std::string_view accessHint) {
-  const ListedPackage& p = listing.package;
-  std::string out = "{\n  \"package\": {\n";
-  out += "    \"title\": " + JsonString(p.title) + ",\n";
-  out += "    \"model\": " + JsonString(p.model) + ",\n";
-  out += "    \"date\": " + JsonString(p.date) + ",\n";
-  out += "    \"tool_version\": " + JsonString(p.toolVersion) + ",\n";
-  out += "    \"usable\": " + std::string(Bool(p.usable)) + ",\n";
-  out += "    \"problem\": " + JsonOrNull(p.problem) + ",\n";
-  out += "    \"flash_profiles\": " + JsonString(p.flashProfiles) + ",\n";
-  out += "    \"images\": [";
-  for (std::size_t k = 0; k < p.images.size(); ++k) {
-    const ListedImage& i = p.images[k];
-    out += k == 0 ? "\n" : ",\n";
-    out += "      {\"number\": " + std::to_string(i.number) +
-           ", \"new_revision\": " + JsonString(i.newRevision) +
-           ", \"size\": " + std::to_string(i.size) + ", \"sha256\": " + JsonOrNull(i.sha256) +
-           ", \"digest\": " + JsonString(i.digest) + "}";
+  platform::JsonWriter w;
+  w.BeginObject();
+  w.Field("format_version", platform::kJsonFormatVersion);
+  WriteProgram(w);
+  w.Key("package");
+  WritePackage(w, listing.package);
+  w.Key("drives").BeginArray();
+  for (const ListedDrive& d : listing.drives) {
+    w.BeginObject();
+    w.Key("device").StringOrNull(d.device);
+    w.Key("scsi_address");
+    WriteScsiAddress(w, d.adapter, d.path, d.target, d.lun);
+    w.Field("vendor", d.vendor);
+    w.Field("product", d.product);
+    w.Field("revision", d.revision);
+    w.Field("flash_id", FlashIdText(d.flashId));
+    w.Field("state", d.state);
+    w.Field("allowed", d.allowed);
+    w.Key("image");
+    if (d.allowed) {
+      w.Int(d.image);
+    } else {
+      w.Null();
+    }
+    w.Key("new_revision");
+    if (d.allowed) {
+      w.String(d.newRevision);
+    } else {
+      w.Null();
+    }
+    w.Field("already_current", d.alreadyCurrent);
+    w.Key("reason").StringOrNull(d.reason);
+    w.EndObject();
   }
-  out += p.images.empty() ? "]\n  },\n" : "\n    ]\n  },\n";
-  out += "  \"drives\": [";
-  for (std::size_t k = 0; k < listing.drives.size(); ++k) {
-    const ListedDrive& d = listing.drives[k];
-    out += k == 0 ? "\n" : ",\n";
-    out += "    {\"device\": " + JsonOrNull(d.device) +
-           ", \"scsi_address\": {\"adapter\": " + std::to_string(d.adapter) +
-           ", \"path\": " + std::to_string(d.path) + ", \"target\": " + std::to_string(d.target) +
-           ", \"lun\": " + std::to_string(d.lun) + "},\n     \"vendor\": " + JsonString(d.vendor) +
-           ", \"product\": " + JsonString(d.product) + ", \"revision\": " + JsonString(d.revision) +
-           ", \"flash_id\": " + JsonString(FlashIdText(d.flashId)) +
-           ", \"state\": " + JsonString(d.state) + ",\n     \"allowed\": " + Bool(d.allowed) +
-           ", \"image\": " + (d.allowed ? std::to_string(d.image) : "null") +
-           ", \"new_revision\": " + (d.allowed ? JsonString(d.newRevision) : "null") +
-           ", \"already_current\": " + Bool(d.alreadyCurrent) +
-           ", \"reason\": " + JsonOrNull(d.reason) + "}";
+  w.EndArray();
+  w.Key("access_denied");
+  if (listing.accessDenied) {
+    w.String(accessHint);
+  } else {
+    w.Null();
   }
-  out += listing.drives.empty() ? "],\n" : "\n  ],\n";
-  out += "  \"access_denied\": " +
-         (listing.accessDenied ? JsonString(std::string(accessHint)) : std::string("null")) +
-         "\n}\n";
-  return out;
+  w.EndObject();
+  return w.Take();
 }
 
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 // The listing of `tarvo --list` as text for people and as one JSON object
-// (`--json`) for programs. The JSON keys are documented in the manual page
-// tarvo(1); never rename one.
+// (`--json`) for programs, written by the programs' one JSON writer with the
+// keys `tarvo --update --json` shares (MachineOutput.h). The JSON keys are
+// documented in the manual page; never rename one.
 #pragma once
 
 #include <string>

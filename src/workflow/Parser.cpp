@@ -56,6 +56,7 @@ void Parser::Execute() {
     ok = false;
   }
   if (!ok) device.downloadResult = kDownloadFailed;
+  device.progress.End(ok, platform::NowNs());
   LogDownloadOutcome(params.log, DownloadResultText(device, ok), ok);
 }
 

@@ -24,6 +24,9 @@ class Parser final : public toolkit::WorkerThread {
   // holds a request to end meanwhile. Safe to call in a signal handler.
   static bool FirmwareBeingWritten();
 
+  // The job device the worker writes through.
+  AtapiDevice* Device() const { return params.device; }
+
  protected:
   void Execute() override;
 

@@ -28,7 +28,7 @@ bool ReportOutcomeOnEndRequest(toolkit::Application& app, toolkit::Backend& fron
 
 }  // namespace
 
-ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
+ExitStatus RunTarvo(toolkit::Backend& frontEnd, CommandLineUpdate* commandLine) {
   platform::ClearOutcomeNotices();
   toolkit::Application app(frontEnd);
   app.SetEndHold(&WriteOutcomeHold::EndMustWait);
@@ -37,7 +37,7 @@ ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
   std::optional<std::string> error;  // for the exception display
   try {
     app.Initialize();
-    window = app.CreateForm<TTarvoMain>();
+    window = app.CreateForm<TTarvoMain>(commandLine);
     app.Run();
     app.WaitForWorkers();
     ReportOutcomeOnEndRequest(app, frontEnd);
@@ -60,6 +60,9 @@ ExitStatus RunTarvo(toolkit::Backend& frontEnd) {
   if (ReportOutcomeOnEndRequest(app, frontEnd, error && !error->empty() ? *error + '\n' : ""))
     return ExitStatus::kInternalError;
   if (error) app.ShowException(*error);
+  // The front-end could not show the outcome (nobody to answer the failure
+  // dialog): the outcome stands all the same.
+  if (window != nullptr && window->RunStatus() != ExitStatus::kOk) return window->RunStatus();
   return ExitStatus::kInternalError;
 }
 

@@ -18,9 +18,13 @@ namespace tarvo {
 namespace toolkit {
 class Backend;
 }
+struct CommandLineUpdate;
 
-// Returns how the run ended, for the program's exit status: kInternalError
-// when the front-end failed or an exception escaped the run.
-ExitStatus RunTarvo(toolkit::Backend& frontEnd);
+// Returns how the run ended, for the program's exit status. When the front-end
+// failed or an exception escaped the run: the outcome the program had already
+// decided (a failed update stays a failed update), else kInternalError.
+// `commandLine`: the update procedure runs at once, as `tarvo --update` asks
+// (CommandLineUpdate.h); none: the window's own run.
+ExitStatus RunTarvo(toolkit::Backend& frontEnd, CommandLineUpdate* commandLine = nullptr);
 
 }  // namespace tarvo

@@ -33,11 +33,14 @@ namespace tarvo {
 // Element 0 of `devices` is the master device, 1 to 16 the job devices.
 inline constexpr int kDeviceSlots = 17;
 
+struct CommandLineUpdate;
+
 class TTarvoMain : public toolkit::Form {
  public:
   // The owner is the application object. Returns normally also after a
   // start-up failure, which only asks the application to terminate.
-  explicit TTarvoMain(toolkit::Object* owner);
+  // `commandLine`: `tarvo --update` runs the procedure (TTarvoMainCommandLine).
+  explicit TTarvoMain(toolkit::Object* owner, CommandLineUpdate* commandLine = nullptr);
   ~TTarvoMain() override;
 
   // Event handlers; the program also calls cboDrivesChange and cmdUpdateClick
@@ -135,6 +138,23 @@ class TTarvoMain : public toolkit::Form {
 
   // A catalogue text in the package's language.
   std::string_view Msg(TextId id) const;
+
+  // Where `tarvo --update` differs from the window (TTarvoMainCommandLine).
+  bool ChooseCommandLineTargets();
+  bool PowerAllowsCommandLineUpdate();
+  bool ConfirmCommandLineUpdate();
+  PreFlightResult CommandLinePreFlight(UpdateJob& job);
+  void CommandLineJobNotStarted(const UpdateJob& job, const char* step, const char* reason);
+  void BeginCommandLineProgress();
+  void ShowCommandLineProgress();
+  void NoteCommandLineDownloads();
+  void FinishCommandLineUpdate(const bool answered[]);
+  void CommandLineLine(const std::string& text);
+
+  // None for the window; `tarvo --update` runs the procedure with it.
+  CommandLineUpdate* commandLine = nullptr;
+  // When the completion's re-identification began (command line only).
+  std::int64_t reidentifyStartNs = 0;
 
   PackageBlock block;
   PackageSettings settings;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/AtapiDevice.h"
+#include "platform/Clock.h"
 #include "toolkit/Application.h"
 #include "toolkit/CaughtError.h"
 #include "toolkit/Color.h"
@@ -36,7 +37,11 @@ void TTarvoMain::CompleteUpdate() {
   tmr->SetEnabled(false);
   updateOk = true;
   for (int j = 1; j <= jobCount; ++j) {
-    if (devices[j] != nullptr && devices[j]->downloadResult != kDownloadSucceeded) updateOk = false;
+    jobs[j].downloaded = devices[j] != nullptr && devices[j]->downloadResult == kDownloadSucceeded;
+    if (devices[j] != nullptr && !jobs[j].downloaded) updateOk = false;
+  }
+  if (commandLine) NoteCommandLineDownloads();
+  for (int j = 1; j <= jobCount; ++j) {
     devices[j].reset();
     jobs[j].device = nullptr;
   }
@@ -44,9 +49,11 @@ void TTarvoMain::CompleteUpdate() {
   lblPercent->SetCaption(PercentText(100));
   ShowStatusAndPaint(Msg(TextId::kInquiry));
   bool answered[kMaxDrives] = {};
+  reidentifyStartNs = platform::NowNs();
   Reidentify(answered);
-  if (updateOk) CheckJobsAgainstTheirDrives(answered);
-  if (updateOk) NoteConfirmedJobs();
+  // The command line reports every job, also beside a failed one.
+  if (updateOk || commandLine) CheckJobsAgainstTheirDrives(answered);
+  NoteConfirmedJobs();
   // Every write has ended and the drives have been asked what they run now:
   // sleep and shutdown may come again, before any dialog waits for the user
   // (the restart dialog among them).
@@ -56,7 +63,14 @@ void TTarvoMain::CompleteUpdate() {
   // Update follows the selected drive, as a choice in the list would set it.
   cmdUpdate->SetEnabled(SelectedDriveMatched());
   cmdClose->SetEnabled(true);
-  if (EndOnHeldRequest()) return;
+  const bool endRequested = EndOnHeldRequest();
+  if (commandLine) {
+    // No dialogs: the command line prints the report, also when a request to
+    // end came during the writes.
+    FinishCommandLineUpdate(answered);
+    return;
+  }
+  if (endRequested) return;
 
   if (!updateOk) {
     runStatus = ExitStatus::kUpdateFailed;
@@ -101,7 +115,7 @@ void TTarvoMain::Reidentify(bool answered[]) {
     const bool ok = master.Reidentify();
     if (drive >= 0 && drive < kMaxDrives) answered[drive] = ok;
   };
-  if (settings.AUTOMODE == 0) {
+  if (settings.AUTOMODE == 0 && !commandLine) {
     const int s = cboDrives->ItemIndex();
     for (int j = 1; j <= jobCount; ++j) ask(jobs[j].drive);
     FillDriveList();
@@ -119,7 +133,9 @@ void TTarvoMain::Reidentify(bool answered[]) {
 void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
   const AtapiDevice& master = *devices[0];
   for (int j = 1; j <= jobCount; ++j) {
-    const UpdateJob& job = jobs[j];
+    UpdateJob& job = jobs[j];
+    // Only a download that ended well can be confirmed.
+    if (!job.downloaded) continue;
     const int drive = job.drive;
     const DriveRecord* r = master.DriveAt(drive);
     if (r == nullptr || drive < 0 || drive >= kMaxDrives || !answered[drive]) {
@@ -130,7 +146,9 @@ void TTarvoMain::CheckJobsAgainstTheirDrives(const bool answered[]) {
     if (!ReportsRevision(*r, block.NewFw(job.image + 1))) {
       updateOk = false;
       LogUpdateNotConfirmed(*r, block, job.image + 1, job.revisionBefore, true);
+      continue;
     }
+    job.confirmed = true;
   }
 }
 

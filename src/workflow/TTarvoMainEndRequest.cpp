@@ -13,6 +13,7 @@ void TTarvoMain::NoteConfirmedJobs() {
   const AtapiDevice& master = *devices[0];
   for (int j = 1; j <= jobCount; ++j) {
     const UpdateJob& job = jobs[j];
+    if (!job.confirmed) continue;
     if (const DriveRecord* r = master.DriveAt(job.drive))
       NoteUpdateConfirmed(*r, block, job.image + 1, job.revisionBefore);
   }

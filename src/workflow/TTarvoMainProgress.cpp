@@ -8,6 +8,7 @@ namespace tarvo {
 using namespace toolkit;
 
 void TTarvoMain::tmrTimer(Object*) {
+  if (commandLine) ShowCommandLineProgress();
   if (pbar->Position() == pbar->Max()) {
     lblMsg->SetCaption(ProgressFullText(settings.LANGUAGE));
     return;

@@ -26,7 +26,7 @@ constexpr std::string_view kDamagedPackageText =
     "The firmware package in this program is damaged. Nothing has been written to any drive.";
 }  // namespace
 
-TTarvoMain::TTarvoMain(Object* owner)
+TTarvoMain::TTarvoMain(Object* owner, CommandLineUpdate* commandLineUpdate)
     : Form(owner, TarvoMainLayout()),
       cboDrives(&Get<ComboBox>("cboDrives")),
       pbar(&Get<ProgressBar>("pbar")),
@@ -41,6 +41,7 @@ TTarvoMain::TTarvoMain(Object* owner)
       cmdUpdate(&Get<BitBtn>("cmdUpdate")),
       cmdClose(&Get<BitBtn>("cmdClose")),
       lblOldFW(&Get<Label>("lblOldFW")),
+      commandLine(commandLineUpdate),
       block(EmbeddedPackageBlock()) {
   Connect<TTarvoMain>({
       {"cboDrivesChange", &TTarvoMain::cboDrivesChange},
@@ -74,10 +75,18 @@ void TTarvoMain::StartUp() {
   if (!CreateMasterDevice()) return;
   FillDriveList();
   cboDrivesChange(nullptr);
-  if (!CheckMatchedDrives()) return;
-  if (!AcceptStartupWarning()) return;
+  if (commandLine) {
+    // The drives to write and the one question, instead of the window's.
+    if (!ChooseCommandLineTargets()) return;
+    if (!ConfirmCommandLineUpdate()) return;
+  } else {
+    if (!CheckMatchedDrives()) return;
+    if (!AcceptStartupWarning()) return;
+  }
   RemoveCloseFromWindowMenu();
-  if (settings.AUTOMODE != 0) cmdUpdateClick(nullptr);
+  // The command line runs the automatic mode's procedure, whatever the
+  // package's AUTOMODE says.
+  if (settings.AUTOMODE != 0 || commandLine) cmdUpdateClick(nullptr);
 }
 
 // Job devices are normally gone with the completion; one left by an update

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "device/AtapiDevice.h"
+#include "platform/Clock.h"
 #include "toolkit/Application.h"
 #include "toolkit/Color.h"
 #include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
+#include "workflow/CommandLineUpdate.h"
 #include "workflow/FlashParams.h"
 #include "workflow/Parser.h"
 #include "workflow/TTarvoMain.h"
@@ -57,7 +59,8 @@ void TTarvoMain::cmdUpdateClick(Object*) {
     }
     runningWorkers = 0;
     for (int j = 1; j <= jobCount; ++j) {
-      const UpdateJob& job = jobs[j];
+      UpdateJob& job = jobs[j];
+      job.startNs = platform::NowNs();
       const DriveRecord* r = devices[0]->DriveAt(job.drive);
       // A job whose device could not open its drive fails here: no check
       // could ever pass on it and no command could reach its drive.
@@ -67,6 +70,8 @@ void TTarvoMain::cmdUpdateClick(Object*) {
           const UpdateLogJob log = DescribeUpdateJob(*r, block, job.image + 1);
           LogDownloadOutcome(log, "not started: the drive could not be opened", false);
         }
+        if (commandLine)
+          CommandLineJobNotStarted(job, "opening the drive", "the drive could not be opened");
         continue;
       }
       const int k = job.image;
@@ -76,16 +81,24 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       p.imageSize = block.BinSize(k + 1);
       p.bootCode = settings.BOOTCODE != 0;
       p.log = DescribeUpdateJob(*r, block, k + 1);
-      const PreFlightResult preFlight = PreFlight(job);
+      const PreFlightResult preFlight = commandLine ? CommandLinePreFlight(job) : PreFlight(job);
       if (preFlight == PreFlightResult::kSkipJob) {
+        // This drive is not written; the others go on.
         job.device->downloadResult = kDownloadFailed;
-        LogDownloadOutcome(p.log, "not started: the disc and tray check did not pass", false);
+        LogDownloadOutcome(p.log,
+                           commandLine ? "not started: a disc is in the drive or its tray is open"
+                                       : "not started: the disc and tray check did not pass",
+                           false);
         continue;
       }
       if (preFlight == PreFlightResult::kStopUpdate) {
         // The user declined, or the program is ending: no further job starts.
-        for (int rest = j; rest <= jobCount; ++rest)
+        for (int rest = j; rest <= jobCount; ++rest) {
           jobs[rest].device->downloadResult = kDownloadFailed;
+          if (commandLine)
+            CommandLineJobNotStarted(jobs[rest], "starting",
+                                     "the program was asked to end before its write began");
+        }
         break;
       }
       // Before the first write: a machine that sleeps or switches off now
@@ -95,6 +108,7 @@ void TTarvoMain::cmdUpdateClick(Object*) {
       // end the program waits.
       WriteOutcomeHold::Begin();
       new Parser(p, [this](Object* sender) { ParserTerminate(sender); });
+      job.started = true;
       ++runningWorkers;
       ++started;
     }
@@ -119,7 +133,7 @@ void TTarvoMain::cmdUpdateClick(Object*) {
 // that is already current, and the program ends).
 bool TTarvoMain::MakeJobs() {
   AtapiDevice& master = *devices[0];
-  if (settings.AUTOMODE == 0) {
+  if (settings.AUTOMODE == 0 && !commandLine) {
     const int s = updateSelection;
     const DriveRecord* r = master.DriveAt(s);
     // Whatever state the button is in, only a drive the package may update
@@ -139,7 +153,17 @@ bool TTarvoMain::MakeJobs() {
   }
   for (int i = 0; i < master.DriveCount() && jobCount < kDeviceSlots - 1; ++i) {
     const DriveRecord* r = master.DriveAt(i);
-    if (r && r->present == 1 && r->matched == 1) AddJob(i);
+    if (!r || r->present != 1 || r->matched != 1) continue;
+    if (!commandLine) {
+      AddJob(i);
+      continue;
+    }
+    // The command line writes the drives it chose, each with its report.
+    if (!commandLine->targets.write[static_cast<std::size_t>(i)]) continue;
+    AddJob(i);
+    const std::vector<DriveReport>& reported = commandLine->report.drives;
+    for (std::size_t k = 0; k < reported.size(); ++k)
+      if (reported[k].index == i) jobs[jobCount].report = static_cast<int>(k);
   }
   return true;
 }
@@ -189,6 +213,7 @@ TTarvoMain::PreFlightResult TTarvoMain::PreFlight(const UpdateJob& job) {
 }
 
 void TTarvoMain::EnterProgrammingState() {
+  if (commandLine) BeginCommandLineProgress();
   pbar->SetRange(0, kProgressSteps);
   pbar->SetStep(1);
   tmr->SetEnabled(true);

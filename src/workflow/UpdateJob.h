@@ -19,6 +19,21 @@ struct UpdateJob {
   // before the update: what it must no longer report once it runs the image.
   int image = 0;
   char revisionBefore[5] = {};
+
+  // The command line's account of the job: its entry in the report, its
+  // progress line (-1: none) and what that line has shown, when it began and when its download
+  // ended, and whether its worker started, its download ended well and its drive came back with the
+  // new revision.
+  int report = -1;
+  int progressLine = -1;
+  // The download's short steps whose progress line has been written, and
+  // whether the end of its block pass has been (bits of DownloadPhase).
+  std::uint8_t stepsShown = 0;
+  std::int64_t startNs = 0;
+  std::int64_t downloadEndNs = 0;
+  bool started = false;
+  bool downloaded = false;
+  bool confirmed = false;
 };
 
 }  // namespace tarvo

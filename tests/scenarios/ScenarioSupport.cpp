@@ -8,9 +8,11 @@
 #include <fstream>
 #include <mutex>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "BlockBuilder.h"
+#include "CommandLineScenario.h"
 #include "DrivesFile.h"
 #include "PackageDescription.h"
 #include "ScenarioRunner.h"
@@ -133,6 +135,49 @@ Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJ
   t.status = outcome.exitStatus;
   for (const std::string& line : lines) t.events.push_back(json::parse(line));
   return t;
+}
+
+CommandLineRun RunCommandLine(const std::string& drivesJson, const std::vector<std::string>& args,
+                              const CommandLineSetup& setup) {
+  sim::CommandLineScenarioSettings settings;
+  settings.drives = sim::ParseDrivesJson(drivesJson, "test drives");
+  settings.args = args;
+  settings.interpose = setup.interpose;
+  std::ostringstream out, err;
+  settings.out = &out;
+  settings.err = &err;
+  settings.terminal.liveProgress = setup.liveProgress;
+  if (setup.terminal || !setup.answers.empty()) {
+    settings.terminal.canAsk = true;
+    auto answers = std::make_shared<std::vector<std::string>>(setup.answers);
+    settings.terminal.readAnswer = [answers, &err]() -> std::optional<std::string> {
+      if (answers->empty()) return std::nullopt;
+      std::string a = answers->front();
+      answers->erase(answers->begin());
+      err << a << "\n";  // as the terminal would echo it
+      return a;
+    };
+  }
+
+  std::mutex m;
+  std::vector<std::string> lines;
+  platform::Context context(platform::CurrentContext());
+  context.SetTraceSink([&](const std::string& line) {
+    std::lock_guard<std::mutex> lk(m);
+    lines.push_back(line);
+  });
+  const sim::CommandLineScenarioOutcome outcome = [&] {
+    const platform::ScopedContext inForce(context);
+    return sim::RunCommandLineScenario(std::move(settings));
+  }();
+
+  CommandLineRun run;
+  run.transcript.status = outcome.exitStatus;
+  for (const std::string& line : lines) run.transcript.events.push_back(json::parse(line));
+  run.out = out.str();
+  run.err = err.str();
+  run.restartRequests = outcome.restartRequests;
+  return run;
 }
 
 std::vector<std::string> Transcript::KeyEvents() const {

@@ -82,4 +82,25 @@ using Interpose =
 Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJson,
                        const Interpose& interpose = {}, bool virtualTime = true);
 
+// The program's command line (`tarvo ARGS`) against the drives, as tarvo-sim
+// cli runs it: by default with no terminal; `answers`: a terminal whose
+// person gives these answers in turn; `liveProgress`: standard error is a
+// terminal.
+struct CommandLineSetup {
+  std::vector<std::string> answers;
+  bool terminal = false;
+  bool liveProgress = false;
+  Interpose interpose = {};
+};
+
+struct CommandLineRun {
+  Transcript transcript;  // its status: the program's exit status
+  std::string out;
+  std::string err;
+  int restartRequests = 0;
+};
+
+CommandLineRun RunCommandLine(const std::string& drivesJson, const std::vector<std::string>& args,
+                              const CommandLineSetup& setup = {});
+
 }  // namespace tarvo::test

@@ -1019,7 +1019,9 @@ TEST_P(ShutdownDuringFlash, WaitsForTheWriteThenEnds) {
                 {"root": "F:\\", "revision": "B100", "medium": true})"),
       Script(""), {}, GetParam().virtualTime);
   EXPECT_NE(t.failure.find("unexpected Warning dialog"), std::string::npos) << t.failure;
-  EXPECT_EQ(t.status, 70);
+  // Drive F was never written: the update failed, whatever became of the
+  // front-end.
+  EXPECT_EQ(t.status, 1);
   ASSERT_FALSE(t.events.empty());
   EXPECT_EQ(t.events.back().at("ev"), "end");
   // Drive E was still being written when the front-end failed, and its

@@ -304,6 +304,12 @@ TEST_F(PackCliTest, InspectJsonReportsTheGivenSettingsAndRules) {
   EXPECT_EQ(one["start"], 0);
   EXPECT_EQ(one["size"], 524288);
   EXPECT_EQ(one["new_fw"], "B1ZZ");
+  // tarvo --list's names beside inspect's own.
+  EXPECT_EQ(one["number"], 1);
+  EXPECT_EQ(one["new_revision"], "B1ZZ");
+  EXPECT_EQ(report["format_version"], 1);
+  EXPECT_EQ(nlohmann::ordered_json::parse(inspect.out).begin().key(), "format_version");
+  EXPECT_EQ(report["flash_profiles"], report["profile_data"]);
   const std::vector<std::uint8_t> fw1 = test::ReadBytes(folder / "fw1.bin");
   EXPECT_EQ(one["sha256"], Sha256Hex(fw1.data(), fw1.size()));
   ASSERT_EQ(one["rules"].size(), 8u);

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         "",
-                        "tarvo: --json goes with --list\n"},
+                        "tarvo: --json goes with --list or --update\n"},
         CommandLineCase{"ExtraArgument",
                         {"--list", "sr0"},
                         ExitStatus::kUsage,
@@ -205,7 +205,35 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         "",
-                        "tarvo: --version and --list go alone\n"}),
+                        "tarvo: --version, --list and --update go alone\n"},
+        CommandLineCase{"ListAndUpdate",
+                        {"--update", "--list", "--yes"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: --version, --list and --update go alone\n"},
+        CommandLineCase{"UpdateOptionWithoutUpdate",
+                        {"--list", "--force", "--drive=E:"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: --force goes with --update\n"},
+        CommandLineCase{"DriveWithoutItsValue",
+                        {"--update", "--yes", "--drive"},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: option \"--drive\" needs a value\n"},
+        CommandLineCase{"EmptyDrive",
+                        {"--update", "--yes", "--drive="},
+                        ExitStatus::kUsage,
+                        false,
+                        false,
+                        "",
+                        "tarvo: --drive needs a drive\n"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 TEST_F(TarvoCommandLineTest, VersionNamesTheProgramAndTheCarriedPackage) {
@@ -216,6 +244,20 @@ TEST_F(TarvoCommandLineTest, VersionNamesTheProgramAndTheCarriedPackage) {
   EXPECT_NE(o.out.find("\npackage date: "), std::string::npos);
   EXPECT_NE(o.out.find("\npackage tool version: "), std::string::npos);
   EXPECT_EQ(Run({"-V"}).out, o.out);
+}
+
+TEST(ParseCommandLine, UpdateTakesItsOptionsInAnyOrder) {
+  std::vector<std::string> words = {"tarvo",   "--drive=E:", "--update",        "-y",
+                                    "--force", "--eject",    "--allow-battery", "--json",
+                                    "--drive", "/dev/sr1",   "--restart"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const CommandLine c = ParseCommandLine(static_cast<int>(words.size()), argv.data());
+  ASSERT_EQ(c.action, CommandLine::Action::kUpdate) << c.error;
+  EXPECT_EQ(c.update.drives, (std::vector<std::string>{"E:", "/dev/sr1"}));
+  EXPECT_TRUE(c.update.yes && c.update.force && c.update.eject && c.update.allowBattery &&
+              c.update.json && c.update.restart);
 }
 
 TEST_F(TarvoCommandLineTest, ParsingTwiceInOneProcessStartsAfresh) {
