@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,14 @@ inline std::string OneLine(std::string_view text) {
     ++i;
   }
   return out;
+}
+
+// Why a command ended, as one line: the exception's message, or for memory
+// exhausted (a file too large to read) those words rather than the
+// library's "std::bad_alloc".
+inline std::string ErrorLine(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "not enough memory";
+  return OneLine(e.what());
 }
 
 }  // namespace tarvo::tool_text

@@ -1,6 +1,7 @@
 // An arbitrary program file: find its package blocks as tarvo-pack does, then
-// read each as the program does at start-up (settings, package check, image
-// restoration, texts, rules) and as extract does (every image's bytes).
+// read each as the program does at start-up (settings, package check, digest
+// records, image restoration, texts, rules) and as extract does (every
+// image's bytes).
 //
 // A block is 2 MiB, far beyond what the fuzzer mutates well; so the input is
 // also laid over the shipped block from its first byte (texts, rules,
@@ -14,10 +15,10 @@
 
 #include "BlockLocator.h"
 #include "package/ConstraintRule.h"
+#include "package/LoadImages.h"
 #include "package/PackageBlock.h"
 #include "package/PackageCheck.h"
 #include "package/PackageSettings.h"
-#include "package/RestoreImages.h"
 #include "package/ShippedPackage.h"
 
 namespace {
@@ -30,8 +31,6 @@ void ReadBlock(std::uint8_t* copy) {
   using namespace tarvo;
   PackageBlock block(copy);
   const PackageSettings settings = ReadSettings(block);
-  const PackageCheckResult check = CheckPackage(block, settings);
-  g_sink = g_sink + static_cast<std::uint32_t>(DescribePackageProblem(check).size());
   for (std::size_t at : {kProgrammerTagOffset, kWindowTitleOffset, kModelTextOffset})
     g_sink = g_sink + static_cast<std::uint32_t>(block.Text(at, 16).size());
   const int count = settings.HOW_MANY_BIN < kMaxImages ? settings.HOW_MANY_BIN : kMaxImages;
@@ -41,7 +40,9 @@ void ReadBlock(std::uint8_t* copy) {
       g_sink = g_sink + (IsPlaceholderRule(ReadConstraintRule(block, n, k)) ? 1u : 0u);
   }
   // Only a package that passed its check is restored, as at start-up.
-  if (!check.Ok() || !RestoreImages(block, settings)) return;
+  const ImageLoadResult load = LoadImages(block, settings);
+  g_sink = g_sink + static_cast<std::uint32_t>(DescribeDamage(load).size());
+  if (!load.restored) return;
   for (int n = 1; n <= count; ++n) {
     const std::uint8_t* image = block.ImageArea() + block.BinStart(n);
     const std::int32_t imageSize = block.BinSize(n);

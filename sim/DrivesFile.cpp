@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,12 +19,11 @@ using nlohmann::json;
 // in nanoseconds.
 constexpr double kLongestDurationSeconds = 1e6;
 
-// Roots name the same drive when their letters match, whatever the case.
-bool SameRoot(const std::string& a, const std::string& b) {
-  if (a.size() < 2 || b.size() < 2) return false;
-  return std::toupper(static_cast<unsigned char>(a[0])) ==
-             std::toupper(static_cast<unsigned char>(b[0])) &&
-         a[1] == b[1];
+// Roots name the same drive when their first two characters match, the
+// letter whatever its case; a shorter root names no drive of its own.
+std::optional<std::string> RootKey(const std::string& root) {
+  if (root.size() < 2) return std::nullopt;
+  return std::string{static_cast<char>(std::toupper(static_cast<unsigned char>(root[0]))), root[1]};
 }
 
 class Reader : public JsonFields<DrivesFileError> {
@@ -110,11 +111,12 @@ class Reader : public JsonFields<DrivesFileError> {
   }
 
   void Faults(const json& f, const std::string& where, DriveConfig& d) const {
-    OnlyKeys(
-        f, where,
-        {"open_error", "address_query", "inquiry_failures", "zero_flash_id", "transport_failure_on",
-         "slow_command_seconds", "slow_commands", "stop_answering_after", "write_fail",
-         "readback_mismatch", "reject_profile", "reject_commit", "unit_attention_stuck"});
+    static const std::set<std::string> kFaultKeys = {
+        "open_error",           "address_query",        "inquiry_failures", "zero_flash_id",
+        "transport_failure_on", "slow_command_seconds", "slow_commands",    "stop_answering_after",
+        "write_fail",           "readback_mismatch",    "reject_profile",   "reject_commit",
+        "unit_attention_stuck"};
+    OnlyKeys(f, where, kFaultKeys);
     DriveFaults& x = d.faults;
     for (const auto& [key, v] : f.items()) {
       std::string at = where + "." + key;
@@ -161,15 +163,16 @@ class Reader : public JsonFields<DrivesFileError> {
     DriveConfig d;
     if (!e.is_object()) Fail(where, "expected an object");
     if (e.contains("type")) d.type = DriveType(e["type"], where + ".type");
-    if (d.type != platform::kDriveCdrom) {
-      // Other roots are only names in the root list (and devices to ASPI).
-      OnlyKeys(e, where, {"root", "type", "address"});
-    } else {
-      OnlyKeys(e, where,
-               {"root", "type", "address", "vendor", "product", "revision", "vendor_info",
-                "flash_id", "tray", "medium", "locked", "ready_after_polls", "unit_attention",
-                "command_ms", "reset_seconds", "firmware_revision", "faults"});
-    }
+    // Made once: a file may list many drives.
+    static const std::set<std::string> kRootKeys = {"root", "type", "address"};
+    static const std::set<std::string> kDriveKeys = {
+        "root",           "type",       "address",       "vendor",
+        "product",        "revision",   "vendor_info",   "flash_id",
+        "tray",           "medium",     "locked",        "ready_after_polls",
+        "unit_attention", "command_ms", "reset_seconds", "firmware_revision",
+        "faults"};
+    // Other roots are only names in the root list (and devices to ASPI).
+    OnlyKeys(e, where, d.type != platform::kDriveCdrom ? kRootKeys : kDriveKeys);
     for (const auto& [key, v] : e.items()) {
       std::string at = where + "." + key;
       if (key == "root") {
@@ -244,16 +247,21 @@ class Reader : public JsonFields<DrivesFileError> {
     BusConfig bus;
     if (!doc.contains("drives") || !doc["drives"].is_array()) Fail("drives", "expected a list");
     const json& list = doc["drives"];
+    bus.drives.reserve(list.size());
+    // Each root with the first drive at it: found by lookup, not by
+    // comparing every pair, so that a long list reads in proportion.
+    std::map<std::string, std::size_t> roots;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "drives[" + std::to_string(i) + "]";
       bus.drives.push_back(Drive(list[i], where));
       // A second drive at a root would be unreachable, and the scan would
       // list the first one twice.
-      for (std::size_t k = 0; k < i; ++k) {
-        if (SameRoot(bus.drives[k].root, bus.drives[i].root))
-          Fail(where + ".root", "\"" + bus.drives[i].root + "\" is already the root of drives[" +
-                                    std::to_string(k) + "]");
-      }
+      const std::optional<std::string> key = RootKey(bus.drives[i].root);
+      if (!key) continue;
+      const auto [first, added] = roots.try_emplace(*key, i);
+      if (!added)
+        Fail(where + ".root", "\"" + bus.drives[i].root + "\" is already the root of drives[" +
+                                  std::to_string(first->second) + "]");
     }
     if (doc.contains("aspi")) {
       const json& a = doc["aspi"];
@@ -275,7 +283,7 @@ class Reader : public JsonFields<DrivesFileError> {
 }  // namespace
 
 BusConfig ParseDrivesJson(const std::string& text, const std::string& origin) {
-  return Reader(origin).Bus(ParseJsonDocument<DrivesFileError>(text, origin));
+  return Reader(origin).Bus(*ParseJsonDocument<DrivesFileError>(text, origin));
 }
 
 BusConfig ReadDrivesFile(const std::string& path) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "UniqueKeyJson.h"
+#include "StrictJson.h"
 
 namespace tarvo::sim {
 
@@ -48,14 +48,20 @@ class JsonFields {
 };
 
 // The document in text, or Error naming origin and where the syntax fails,
-// which number is too large or which key is given twice.
+// which number is too large, which key is given twice or where the nesting
+// goes deeper than any of the files needs.
 template <class Error>
-nlohmann::json ParseJsonDocument(const std::string& text, const std::string& origin) {
+json_check::StrictDocument ParseJsonDocument(const std::string& text, const std::string& origin) {
   try {
-    return json_check::ParseUniqueKeys(text, [&](const std::string& where, const std::string& key) {
-      JsonFields<Error>(origin).Fail(where.empty() ? "top level" : where,
-                                     "duplicate key \"" + key + "\"");
-    });
+    return json_check::ParseStrictJson(
+        text,
+        [&](const std::string& where, const std::string& key) {
+          JsonFields<Error>(origin).Fail(where.empty() ? "top level" : where,
+                                         "duplicate key \"" + key + "\"");
+        },
+        [&](const std::string& place) {
+          throw Error(origin + ": " + json_check::TooDeepText(place));
+        });
   } catch (const nlohmann::json::exception& e) {
     // A syntax error, or a number too large for any type (out_of_range).
     throw Error(origin + ": " + e.what());

@@ -79,8 +79,12 @@ std::vector<Placed> PlaceImages(const std::vector<ImageDescription>& images) {
   return placed;
 }
 
-void PutImages(std::uint8_t* block, const std::vector<ImageDescription>& images) {
+// Stores the images and fills the image table; returns the digest of each
+// image, for its record.
+std::vector<Sha256Digest> PutImages(std::uint8_t* block,
+                                    const std::vector<ImageDescription>& images) {
   const std::vector<Placed> placed = PlaceImages(images);
+  std::vector<Sha256Digest> digests;
   block[kHowManyBinEntry.ValueOffset()] = static_cast<std::uint8_t>('0' + images.size());
   std::memset(block + kHeadSlotsOffset, 0, kMaxImages * kHeadSlotSize + kImageAreaSize);
   for (int n = 1; n <= kMaxImages; ++n) {
@@ -103,9 +107,22 @@ void PutImages(std::uint8_t* block, const std::vector<ImageDescription>& images)
     if (used) {
       std::uint8_t* stored = block + kImageAreaOffset + static_cast<std::size_t>(p->start);
       StoreImage(p->bytes.data(), p->bytes.size(), stored, block + HeadSlotOffset(n));
-      // The program compares each restored image with this digest.
-      WriteImageDigest(stored, Sha256Of(p->bytes.data(), p->bytes.size()));
+      digests.push_back(Sha256Of(p->bytes.data(), p->bytes.size()));
     }
+  }
+  return digests;
+}
+
+// The program compares each restored image, and the header fields that
+// select and place the images, with these records. Written last, once every
+// covered field holds its final value.
+void RecordDigests(std::uint8_t* block, const std::vector<Sha256Digest>& digests) {
+  const PackageBlock view(block);
+  const Sha256Digest header = HeaderDigest(view);
+  for (std::size_t i = 0; i < digests.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    WriteImageDigest(block + kImageAreaOffset + static_cast<std::size_t>(view.BinStart(n)),
+                     {digests[i], header});
   }
 }
 
@@ -134,7 +151,7 @@ std::vector<std::uint8_t> BuildBlock(const PackageDescription& d) {
   for (const SettingValue& s : d.settings) {
     block[s.entry->ValueOffset()] = static_cast<std::uint8_t>(s.value);
   }
-  if (d.images) PutImages(block, *d.images);
+  if (d.images) RecordDigests(block, PutImages(block, *d.images));
 
   // What was written must read back as a usable package.
   PackageBlock view(block);

@@ -163,8 +163,12 @@ int RunPackTool(const std::vector<std::string>& given, std::ostream& out, std::o
     err << "tarvo-pack: " << tool_text::OneLine(e.message) << "\n" << kUsage;
     return 2;
   } catch (const std::exception& e) {
-    // A refusal, PackError or other, is one line whatever texts it quotes.
-    err << "tarvo-pack: " << tool_text::OneLine(e.what()) << "\n";
+    // A refusal, PackError or other (memory exhausted by a huge file, say),
+    // is one line whatever texts it quotes, never an abort.
+    err << "tarvo-pack: " << tool_text::ErrorLine(e) << "\n";
+    return 1;
+  } catch (...) {
+    err << "tarvo-pack: unexpected error\n";
     return 1;
   }
 }

@@ -4,7 +4,7 @@
 
 #include "FileAccess.h"
 #include "PackError.h"
-#include "UniqueKeyJson.h"
+#include "StrictJson.h"
 
 namespace tarvo::pack {
 
@@ -183,15 +183,21 @@ std::string WithoutExceptionTag(const std::string& message) {
 PackageDescription ParseDescription(const std::string& text, const std::string& source,
                                     const std::filesystem::path& folder) {
   const Parser p(source);
-  json root;
+  json_check::StrictDocument document;
   try {
-    root = json_check::ParseUniqueKeys(text, [&](const std::string& where, const std::string& key) {
-      p.Fail(json_check::JoinPath(where, key), "duplicate key");
-    });
+    document = json_check::ParseStrictJson(
+        text,
+        [&](const std::string& where, const std::string& key) {
+          p.Fail(json_check::JoinPath(where, key), "duplicate key");
+        },
+        [&](const std::string& place) {
+          throw PackError(source + ": malformed JSON: " + json_check::TooDeepText(place));
+        });
   } catch (const json::exception& e) {
     // A syntax error, or a number too large for any type (out_of_range).
     throw PackError(source + ": malformed JSON: " + WithoutExceptionTag(e.what()));
   }
+  const json& root = *document;
   if (!root.is_object()) p.Fail("top level", "expected an object");
   PackageDescription d;
   for (const auto& [key, value] : root.items()) {

@@ -70,9 +70,7 @@ std::string Quoted(const json& text) {
 // Why the program would not use the package, as one English line.
 std::string Problem(const ImageLoadResult& load) {
   if (load.Empty()) return "the program holds no package (HOW_MANY_BIN 0)";
-  if (!load.check.Ok()) return DescribePackageProblem(load.check);
-  return "image " + std::to_string(load.mismatch) +
-         " differs from the digest recorded when it was packed";
+  return DescribeDamage(load);
 }
 
 }  // namespace
@@ -92,7 +90,8 @@ json ReportPackage(const std::uint8_t* original) {
               {"reserved", JsonText(block.Text(kReservedTextOffset, kReservedTextWidth))},
               {"model", JsonText(block.ModelText())},
               {"settings", SettingsReport(settings)},
-              {"usable", load.Usable()}};
+              {"usable", load.Usable()},
+              {"header_digest", DigestStateName(load.header)}};
   if (!load.Usable()) report["problem"] = JsonText(Problem(load));
 
   // The groups the constraint check consults: one per image, at most four.
@@ -135,6 +134,7 @@ std::string FormatReport(const json& report) {
   out << "\n";
   if (report.contains("profile_data"))
     out << "Flash profile data: " << report["profile_data"].get<std::string>() << "\n";
+  out << "Recorded header digest: " << report["header_digest"].get<std::string>() << "\n";
   if (report["usable"].get<bool>()) {
     out << "Usable: yes\n";
   } else {

@@ -121,8 +121,9 @@ int RunFlash(int argc, char** argv) {
   BusConfig config;
   try {
     config = ReadDrivesFile(o.drivesFile);
-  } catch (const DrivesFileError& e) {
-    std::fprintf(stderr, "tarvo-sim flash: %s\n", tool_text::OneLine(e.what()).c_str());
+  } catch (const std::exception& e) {
+    // A refused file, or one too large to hold: one line, never an abort.
+    std::fprintf(stderr, "tarvo-sim flash: %s\n", tool_text::ErrorLine(e).c_str());
     return 1;
   }
   std::vector<std::uint8_t> image;

@@ -3,12 +3,19 @@
 // each subcommand's --help, and reads "--opt=value" as "--opt value".
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "OneLineText.h"
 #include "command/Subcommand.h"
+#include "workflow/ExitStatus.h"
 
 namespace {
+
+// An error no subcommand answered: the status of a program that failed on
+// its own.
+constexpr int kUnexpectedErrorStatus = tarvo::ToInt(tarvo::ExitStatus::kInternalError);
 
 void Usage(std::FILE* out) {
   std::fprintf(out, "usage:\n");
@@ -54,7 +61,18 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (std::string& w : words) args.push_back(w.data());
     args.push_back(nullptr);
-    return c.run(static_cast<int>(words.size()), args.data());
+    // Each subcommand answers what it expects; anything else that escapes it
+    // (memory exhausted while reading a file, say) is still one line and a
+    // defined status, never an abort.
+    try {
+      return c.run(static_cast<int>(words.size()), args.data());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tarvo-sim %s: %s\n", c.name.c_str(),
+                   tarvo::tool_text::ErrorLine(e).c_str());
+    } catch (...) {
+      std::fprintf(stderr, "tarvo-sim %s: unexpected error\n", c.name.c_str());
+    }
+    return kUnexpectedErrorStatus;
   }
   std::fprintf(stderr, "tarvo-sim: unknown subcommand \"%s\"\n", argv[1]);
   Usage(stderr);

@@ -78,7 +78,7 @@ int RunRun(int argc, char** argv) {
     if (!o.systemDrives) settings.drives = ReadDrivesFile(o.drivesFile);
     if (!o.scriptFile.empty()) settings.script = ReadScriptFile(o.scriptFile);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::OneLine(e.what()).c_str());
+    std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::ErrorLine(e).c_str());
     return 1;
   }
   settings.virtualTime = !o.realtime && !o.systemDrives && !o.interactive;
@@ -87,7 +87,7 @@ int RunRun(int argc, char** argv) {
     try {
       chosen->backend = toolkit::CreateFrontEnd(o.frontEnd);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::OneLine(e.what()).c_str());
+      std::fprintf(stderr, "tarvo-sim run: %s\n", tool_text::ErrorLine(e).c_str());
       return 1;
     }
     // A person plays the user: the front-end is only recorded.

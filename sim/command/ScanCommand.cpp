@@ -68,8 +68,9 @@ int ScanSimulatedDrives(const Options& o) {
   BusConfig config;
   try {
     config = ReadDrivesFile(o.drivesFile);
-  } catch (const DrivesFileError& e) {
-    std::fprintf(stderr, "tarvo-sim scan: %s\n", tool_text::OneLine(e.what()).c_str());
+  } catch (const std::exception& e) {
+    // A refused file, or one too large to hold: one line, never an abort.
+    std::fprintf(stderr, "tarvo-sim scan: %s\n", tool_text::ErrorLine(e).c_str());
     return 1;
   }
   platform::VirtualScheduler clock;

@@ -109,7 +109,7 @@ class Reader : public JsonFields<ScriptError> {
 }  // namespace
 
 ScenarioScript ParseScript(const std::string& text, const std::string& origin) {
-  return Reader(origin).Script(ParseJsonDocument<ScriptError>(text, origin));
+  return Reader(origin).Script(*ParseJsonDocument<ScriptError>(text, origin));
 }
 
 ScenarioScript ReadScriptFile(const std::string& path) {

@@ -39,7 +39,8 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 
 DriveState ParseState(const std::string& text, const std::string& path) {
   const JsonFields<DriveStateError> f(path);
-  const json doc = ParseJsonDocument<DriveStateError>(text, path);
+  const json_check::StrictDocument parsed = ParseJsonDocument<DriveStateError>(text, path);
+  const json& doc = *parsed;
   f.OnlyKeys(doc, "top level",
              {"revision", "firmware_revision", "firmware_sha256", "flash_bytes", "bricked", "tray",
               "medium", "locked", "flash"});

@@ -4,20 +4,26 @@
 
 namespace tarvo {
 
-void WriteImageDigest(std::uint8_t* storedImage, const Sha256Digest& digest) {
-  std::memcpy(storedImage, kImageDigestMarker.data(), kImageDigestMarker.size());
-  storedImage[kImageDigestMarker.size()] = 0;
-  std::memcpy(storedImage + kImageDigestMarker.size() + 1, digest.data(), digest.size());
+Sha256Digest HeaderDigest(const PackageBlock& block) {
+  return Sha256Of(block.Data() + kCoveredHeaderOffset, kCoveredHeaderSize);
 }
 
-std::optional<Sha256Digest> ReadImageDigest(const std::uint8_t* storedImage) {
+void WriteImageDigest(std::uint8_t* storedImage, const ImageDigestRecord& record) {
+  std::memcpy(storedImage, kImageDigestMarker.data(), kImageDigestMarker.size());
+  storedImage[kImageDigestMarker.size()] = 0;
+  std::memcpy(storedImage + kImageDigestOffset, record.image.data(), record.image.size());
+  std::memcpy(storedImage + kHeaderDigestOffset, record.header.data(), record.header.size());
+}
+
+std::optional<ImageDigestRecord> ReadImageDigest(const std::uint8_t* storedImage) {
   if (std::memcmp(storedImage, kImageDigestMarker.data(), kImageDigestMarker.size()) != 0 ||
       storedImage[kImageDigestMarker.size()] != 0) {
     return std::nullopt;
   }
-  Sha256Digest digest;
-  std::memcpy(digest.data(), storedImage + kImageDigestMarker.size() + 1, digest.size());
-  return digest;
+  ImageDigestRecord record;
+  std::memcpy(record.image.data(), storedImage + kImageDigestOffset, record.image.size());
+  std::memcpy(record.header.data(), storedImage + kHeaderDigestOffset, record.header.size());
+  return record;
 }
 
 }  // namespace tarvo

@@ -42,16 +42,8 @@ ListedPackage DescribePackage(PackageBlock& block) {
   const ImageLoadResult load = LoadImages(block, settings);
   p.usable = load.Usable();
   p.damaged = load.Damaged();
-  if (!load.check.Ok()) {
-    p.problem = DescribePackageProblem(load.check);
-    return p;  // the image table cannot be read
-  }
-  if (load.mismatch != 0) {
-    p.problem =
-        "image " + std::to_string(load.mismatch) + " differs from the image that was packed";
-  } else if (load.Empty()) {
-    p.problem = "the package carries no firmware";
-  }
+  p.problem = load.Empty() ? "the package carries no firmware" : DescribeDamage(load);
+  if (!load.check.Ok()) return p;  // the image table cannot be read
   for (int n = 1; n <= load.images; ++n) {
     ListedImage image;
     image.number = n;

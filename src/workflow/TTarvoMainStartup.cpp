@@ -104,9 +104,10 @@ std::string_view TTarvoMain::Msg(TextId id) const {
 }
 
 // A damaged package (too many images, images outside the image area,
-// overlapping, too short or in sizes the download refuses, or an image that
-// differs from the digest recorded when it was packed) ends the program
-// before any drive is scanned: nothing of it may reach a drive.
+// overlapping, too short or in sizes the download refuses; or, once it
+// carries digest records, an image without its record, an image or a header
+// field that differs from what was packed) ends the program before any drive
+// is scanned: nothing of it may reach a drive.
 bool TTarvoMain::CheckPackageImages() {
   const ImageLoadResult load = LoadImages(block, settings);
   if (load.Usable()) return true;

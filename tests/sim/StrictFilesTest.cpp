@@ -10,9 +10,31 @@
 
 #include "DrivesFile.h"
 #include "ScenarioScript.h"
+#include "StrictJson.h"
 
 namespace tarvo::sim {
 namespace {
+
+// `depth` levels of arrays as the value of `key`; the first bracket deeper
+// than 64 levels stands at column 69 + the key's length.
+std::string Deep(const std::string& key, std::size_t depth) {
+  return "{\"" + key + "\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+// A drives file with many drives, the last of which gives a key twice.
+std::string LongListWithDuplicateAtEnd() {
+  std::string text = R"({"drives": [)";
+  for (int i = 0; i < 100000; ++i) text += R"({"type": "fixed"},)";
+  return text + R"({"type": "fixed", "type": "fixed"}]})";
+}
+
+const std::string kDeepDrives = Deep("drives", 100000);
+const std::string kDeepScript = Deep("actions", 100000);
+const std::string kLongList = LongListWithDuplicateAtEnd();
+// Levels 1 to 4 on lines 1 to 4, then 61 more from column 28 of line 4.
+const std::string kDeepOnLaterLine =
+    "{\n\"drives\":\n[\n {\"faults\": {\"open_error\": " + std::string(61, '[') +
+    std::string(61, ']') + "}}]}";
 
 struct Refusal {
   const char* name;
@@ -59,6 +81,20 @@ const Refusal kRefusals[] = {
     {"DuplicateStepKey", true,
      R"({"actions": [{"answer": "OK"}, {"click": "cmdUpdate", "click": "cmdClose"}]})",
      "script: actions[1]: duplicate key \"click\""},
+    // Once minutes and gigabytes to read, or the end of tarvo-sim by
+    // std::bad_alloc: refused before any parsing.
+    {"NestedTooDeep", false, kDeepDrives.c_str(),
+     "drives file: nested deeper than 64 levels at line 1, column 75"},
+    {"ScriptNestedTooDeep", true, kDeepScript.c_str(),
+     "script: nested deeper than 64 levels at line 1, column 76"},
+    {"NestedTooDeepOnLaterLine", false, kDeepOnLaterLine.c_str(),
+     "drives file: nested deeper than 64 levels at line 4, column 88"},
+    {"DuplicateAtTheEndOfALongList", false, kLongList.c_str(),
+     "drives file: drives[100000]: duplicate key \"type\""},
+    {"DuplicateDeepInside", false,
+     R"({"drives": [{"root": "E:\\", "faults": {"write_fail": {"block": 1, "passes": 2,
+        "block": 3}}}]})",
+     "drives file: drives[0].faults.write_fail: duplicate key \"block\""},
     {"DuplicateDriveChangeKey", true,
      R"({"actions": [{"answer": "OK", "drive": [{"name": "E:"}, {"name": "E:", "medium": false,
         "medium": true}]}]})",
@@ -87,6 +123,30 @@ INSTANTIATE_TEST_SUITE_P(Files, StrictFiles, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) {
                            return std::string(info.param.name);
                          });
+
+// The parser itself: 64 levels are read, 65 refused; brackets inside a text
+// are no nesting, whether the text holds an escaped quote or ends with an
+// escaped backslash.
+TEST(StrictFilesLimits, NestingUpTo64LevelsIsRead) {
+  auto parse = [](const std::string& text) {
+    std::string refused;
+    try {
+      json_check::ParseStrictJson(
+          text, [](const std::string&, const std::string&) { throw std::runtime_error("dup"); },
+          [&](const std::string& place) {
+            refused = place;
+            throw std::runtime_error("deep");
+          });
+    } catch (const std::runtime_error&) {
+    }
+    return refused;
+  };
+  EXPECT_EQ(parse(std::string(64, '[') + std::string(64, ']')), "");
+  EXPECT_EQ(parse(std::string(65, '[') + std::string(65, ']')), "line 1, column 65");
+  EXPECT_EQ(parse("[\"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"]"), "");
+  EXPECT_EQ(parse("[\"\\\\\", " + std::string(64, '[') + std::string(64, ']') + "]"),
+            "line 1, column 71");
+}
 
 // The largest time still accepted converts to nanoseconds without overflow.
 TEST(StrictFilesLimits, LongestTimesAreAccepted) {

@@ -96,9 +96,10 @@ TEST_F(PackCliTest, TheTarvoProgramCarriesExactlyOneShippedBlock) {
   EXPECT_NE(text.out.find("Flash profile data: placeholder"), std::string::npos) << text.out;
 }
 
-// tarvo-pack write records each image's digest; a block written without them
-// still loads; a stored image changed after packing is refused, by inspect
-// and extract as by the program.
+// tarvo-pack write records each image's digest; a block written without any
+// record still loads; a stored image changed after packing, or one whose
+// record is gone while the other's is there, is refused, by inspect and
+// extract as by the program.
 TEST_F(PackCliTest, DigestsRecordedAbsentOrMismatching) {
   folder.WriteImage("fw1.bin", 524288, 5);
   folder.WriteImage("fw2.bin", 131072, 6);
@@ -124,9 +125,16 @@ TEST_F(PackCliTest, DigestsRecordedAbsentOrMismatching) {
          std::fill_n(b.begin() + image2, kImageDigestRecordSize, 0);
        },
        0, "absent", "absent", ""},
+      {"only image 2's record removed",
+       [&](std::vector<std::uint8_t>& b) {
+         std::fill_n(b.begin() + image2, kImageDigestRecordSize, 0);
+       },
+       1, "matches", "missing",
+       "image 2 has no whole digest record where it starts, though the package carries digest "
+       "records"},
       {"one byte of image 2 changed after packing",
        [&](std::vector<std::uint8_t>& b) { b[image2 + 70000] ^= 0x01; }, 1, "matches", "mismatch",
-       "image 2 differs from the digest recorded when it was packed"},
+       "image 2 differs from the image that was packed"},
       {"a changed byte where the record lies is of no consequence",
        [&](std::vector<std::uint8_t>& b) { b[image2 + kImageDigestRecordSize + 10] ^= 0x01; }, 0,
        "matches", "matches", ""},
@@ -399,6 +407,72 @@ TEST_F(PackCliTest, TarvoReportsAnUnusableOrEmptyPackageInOneLine) {
   expectError(runPacked(empty), "No F/W in executable !");
 }
 
+// A packed program changed by a byte or two after packing, in the fields that
+// decide what is written to which drive, or in its digest record: each is
+// damaged to inspect and to the program itself, which ends with the damaged
+// package's message before any drive is reached. A record that has gone from
+// its place, or lost a byte of its marker, does not make a package one
+// "without records".
+TEST_F(PackCliTest, ChangedAfterPackingIsDamaged) {
+  folder.WriteImage("fw.bin", 131072, 7);
+  folder.Write("package.json", R"({"images": [{"file": "fw.bin", "new_fw": "B1ZZ",
+      "rules": [{"low": "B100", "high": "B1ZZ", "vendor": "ORVA    ",
+                 "product": "CD-RW  QMZ418T  "}]}]})");
+  folder.Write("drives.json", R"({"drives": [{"root": "E:\\", "revision": "B100"}]})");
+  folder.Write("script.json", R"({"actions": [{"answer": "OK"}]})");
+  const fs::path packed = folder / "packed";
+  ASSERT_EQ(
+      Pack({"write", TARVO_SIM_EXE, (folder / "package.json").string(), packed.string()}).status,
+      0);
+  const std::vector<std::uint8_t> program = test::ReadBytes(packed);
+  const std::size_t at = LocateBlock(program, "packed");
+  const std::size_t image1 = at + kImageAreaOffset;  // where image 1 is stored
+  const std::string moved = "image 1 has no whole digest record where it starts";
+  const std::string header = "the rules, settings or image table differ";
+  struct Case {
+    const char* what;
+    std::function<void(std::uint8_t* block)> change;
+    std::string problem;
+  } cases[] = {
+      {"a digit of BIN_START1", [](std::uint8_t* b) { b[BinStartDigitsOffset(1) + 6] = '1'; },
+       moved},
+      {"a byte of the record's marker and one of the image",
+       [](std::uint8_t* b) {
+         b[kImageAreaOffset + 3] ^= 0x20;
+         b[kImageAreaOffset + 70000] ^= 0x01;
+       },
+       moved},
+      {"the rules' high bound B1ZZ to C1ZZ",
+       [](std::uint8_t* b) { b[RuleOffset(1, 1) + kRuleRevisionHigh.offset] = 'C'; }, header},
+      {"a setting", [](std::uint8_t* b) { b[kAutoModeEntry.ValueOffset()] = '1'; }, header},
+      {"NEW_FW1", [](std::uint8_t* b) { b[NewFwValueOffset(1) + 3] = 'Y'; }, header},
+  };
+  ASSERT_EQ(program[image1], 'T');  // the record lies where image 1 starts
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> changed = program;
+    c.change(changed.data() + at);
+    const fs::path file = folder.Write("changed", changed);
+    fs::permissions(file, fs::status(packed).permissions());
+
+    const Result inspect = Pack({"inspect", file.string(), "--json"});
+    EXPECT_EQ(inspect.status, 1) << c.what << ": " << inspect.err;
+    const nlohmann::json report = nlohmann::json::parse(inspect.out);
+    EXPECT_EQ(report["usable"], false) << c.what;
+    EXPECT_EQ(report.value("problem", "").rfind(c.problem, 0), 0u)
+        << c.what << ": " << report.value("problem", "");
+
+    const Result run = Exec(file.string(), {"run", "--drives", (folder / "drives.json").string(),
+                                            "--script", (folder / "script.json").string()});
+    EXPECT_EQ(run.status, 3) << c.what << ": " << run.err;
+    EXPECT_NE(run.out.find("The firmware package in this program is damaged. Nothing has been "
+                           "written to any drive."),
+              std::string::npos)
+        << c.what;
+    EXPECT_EQ(run.out.find(R"("ev":"cdb")"), std::string::npos)
+        << c.what << ": a drive was reached";
+  }
+}
+
 TEST_F(PackCliTest, TheExamplePackageBuilds) {
   const fs::path out = folder / "example";
   ASSERT_EQ(
@@ -464,6 +538,10 @@ TEST_F(PackCliTest, HostileInputsAreRefusedInOneLine) {
        R"({"images": [{"file": "4k.bin", "new_fw": "A100", "start": 7E777}]})", "",
        "malformed JSON: number overflow parsing '7E777'"},
       {"escape sequence in an unknown key", "{\"\\u001b[2J\": 1}", "", R"(\x1B[2J: unknown key)"},
+      // Once minutes and gigabytes to read.
+      {"nesting 100,000 levels deep",
+       "{\"images\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+       "package.json: malformed JSON: nested deeper than 64 levels at line 1, column 75"},
       {"bytes that are not UTF-8 in malformed JSON",
        "{\"\xff\x9b"
        "2J\": 1}",
@@ -493,6 +571,23 @@ TEST_F(PackCliTest, HostileInputsAreRefusedInOneLine) {
       "timeout", {"20", TARVO_PACK_EXE, "write", "--block", fifo, (folder / "o.bin").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
+// A description too large for the memory the tool may have is refused with
+// one line, not ended by an abort.
+TEST_F(PackCliTest, ADescriptionTooLargeForMemoryIsRefusedInOneLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve far more address space than the limit allows";
+#endif
+  std::string json = R"({"images": [{"file": "a"})";
+  for (int i = 1; i < 1000000; ++i) json += R"(,{"file":"a"})";
+  folder.Write("package.json", json + "]}");
+  const Result run =
+      Exec("bash", {"-c", "ulimit -v 200000; exec \"$0\" \"$@\"", TARVO_PACK_EXE, "write",
+                    "--block", (folder / "package.json").string(), (folder / "out.bin").string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "tarvo-pack: not enough memory\n");
+  EXPECT_FALSE(fs::exists(folder / "out.bin"));
 }
 
 // The output replaces whatever is at its name, a symbolic link included

@@ -441,6 +441,22 @@ TEST_F(TarvoCommandLineTest, ImageThatDiffersFromWhatWasPackedIsDamaged) {
   EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
 }
 
+// A digit of BIN_START1 changed after packing moves image 1 away from its
+// digest record: the listing calls the package damaged, as start-up does.
+TEST_F(TarvoCommandLineTest, ImageMovedAwayFromItsRecordIsDamaged) {
+  InstallPackage(PackageJson({}, '[' + ImageFor() + ']'),
+                 [](std::uint8_t* block) { block[BinStartDigitsOffset(1) + 6] = '1'; });
+  const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})");
+  EXPECT_EQ(o.status, ToInt(ExitStatus::kNoPackage));
+  const json listing = json::parse(o.out);
+  EXPECT_EQ(listing.at("package").at("usable"), false);
+  EXPECT_EQ(listing.at("package").at("problem"),
+            "image 1 has no whole digest record where it starts, though the package carries "
+            "digest records");
+  EXPECT_EQ(listing.at("package").at("images")[0].at("digest"), "missing");
+  EXPECT_EQ(listing.at("drives")[0].at("allowed"), false);
+}
+
 TEST_F(TarvoCommandLineTest, ProgramWithoutFirmwareIsListedCleanly) {
   InstallPackage(PackageJson({}, "[]"));
   const Outcome o = Run({"--list", "--json"}, R"({"drives": [{"root": "E:\\"}]})");
