@@ -19,6 +19,8 @@ constexpr std::uint8_t kOpPreventAllow = 0x1E;
 constexpr std::uint8_t kOpEventStatus = 0x4A;
 constexpr std::uint8_t kOpFlashId = 0xDF;
 
+constexpr std::uint8_t kDirOut = 0;
+
 constexpr std::uint32_t kInquirySize = 96;
 constexpr std::uint32_t kFlashIdSize = 128;
 
@@ -156,6 +158,7 @@ DriveReply VirtualDrive::Execute(const std::uint8_t cdb[12], std::uint8_t direct
   if (log_) log_->Append(record);
   if (line) {
     AddCdbFields(*line, record);
+    if (direction == kDirOut && data != nullptr && length > 0) AddDataDigest(*line, data, length);
     line->Emit();
   }
   return r;

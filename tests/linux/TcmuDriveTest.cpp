@@ -545,6 +545,14 @@ TEST(CdbEventTextTest, SameLineAsTheSimulatorsTranscript) {
       const std::string_view ours =
           text.Format({clock.Now(), cdb, record.direction, record.length, status, 5, 0x24, 255});
       EXPECT_EQ(std::string(ours), line.Text() + "\n");
+
+      // With the digest of the data sent out.
+      const std::uint8_t data[3] = {0x00, 0xAB, 0xFF};
+      const Sha256Digest digest = Sha256Of(data, sizeof data);
+      AddDataDigest(line, data, sizeof data);
+      const std::string_view withDigest = text.Format(
+          {clock.Now(), cdb, record.direction, record.length, status, 5, 0x24, 255, digest.data()});
+      EXPECT_EQ(std::string(withDigest), line.Text() + "\n");
     }
   }
 }
