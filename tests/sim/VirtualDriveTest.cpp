@@ -223,6 +223,17 @@ TEST_F(VirtualDriveTest, StopsAnsweringFromTheKthCommand) {
   EXPECT_TRUE(Send("12 00 00 00 60", 1, 96).reply.transportFailure);
 }
 
+// Only the writing commands count: what came before them does not move the
+// place in the download where the drive falls silent.
+TEST_F(VirtualDriveTest, StopsAnsweringFromTheKthWritingCommand) {
+  Drive(R"(, "faults": {"stop_answering_at_write": 2})");
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(Send("00").reply.transportFailure);
+  EXPECT_FALSE(Send("F2 01").reply.transportFailure);
+  EXPECT_FALSE(Send("12 00 00 00 60", 1, 96).reply.transportFailure);
+  EXPECT_TRUE(Send("3B 05 01 00 00 00 00 00 04 00", 0, 4).reply.transportFailure);
+  EXPECT_TRUE(Send("12 00 00 00 60", 1, 96).reply.transportFailure);
+}
+
 TEST_F(VirtualDriveTest, EveryCommandTakesVirtualTime) {
   Drive(R"(, "command_ms": 2, "faults": {"slow_command_seconds": 7.5, "slow_commands": ["12"]})");
   std::int64_t t0 = clock_.Now();
