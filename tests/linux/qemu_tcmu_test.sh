@@ -51,6 +51,16 @@ command -v python3 >/dev/null || {
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/add/vendor"
+# The guest unpacks everything into its 256 MB of memory: the programs go
+# without their debugging information.
+for program in TARVO TARVO_TP HANDLER BENCH; do
+  copy="$work/$(basename "${!program}")"
+  strip --strip-debug -o "$copy" "${!program}" || {
+    echo "FAIL: strip ${!program}"
+    exit 1
+  }
+  printf -v "$program" '%s' "$copy"
+done
 
 # The ORVA package of examples/, with a runnable image for the simulated drive.
 "$SIM" make-image --revision B1ZZ --size 524288 --pattern 1 "$work/add/fw-b1zz.bin" >/dev/null &&
@@ -420,10 +430,12 @@ updated verified verified "$work/fw-b1zz.bin"
 row $? "tarvo --update --yes --json on the verified path: updated, stored firmware = the image" \
   "$dev0 B100 -> B1ZZ in $(seconds verified) (profile, 256 blocks written and read back, commit)"
 
-# The rejected drive, through every update run: identification and readiness only.
+# The rejected drive, through every update run: identification and readiness
+# only, and the lock sr sets when the device is opened and lifts when it is
+# closed (1E; the comparison below shows that tarvo sent none).
 opcodes=$(for s in update-user vendor verified readback oldrev silent-update; do section "$s-cd1"; done |
   grep -o '"cdb":"..' | cut -d'"' -f4 | sort | uniq -c | awk '{printf "%s%sx%s", sep, $2, $1; sep=" "}')
-[ -n "$opcodes" ] && ! grep -qvE '^(00|12|DF|4A)x' <<<"$(tr ' ' '\n' <<<"$opcodes")"
+[ -n "$opcodes" ] && ! grep -qvE '^(00|12|DF|4A|1E)x' <<<"$(tr ' ' '\n' <<<"$opcodes")"
 row $? "the drive the rules reject received only identification and readiness commands" \
   "$dev1 over the update runs: $opcodes"
 
