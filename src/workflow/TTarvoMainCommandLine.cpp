@@ -223,16 +223,34 @@ void TTarvoMain::BeginCommandLineProgress() {
   commandLine->progress.Begin(lines, PhaseText(DownloadPhase::kNotStarted, false));
 }
 
-// On the main thread's timer: where each download stands now.
+// On the main thread's timer: where each download stands now. A step
+// entered and left between two looks (the identification and the profile
+// take a moment) still gets its line, and a block pass that ended between
+// two looks its last tenths, in the order of the steps: the lines of a run
+// are the same however the looks fall.
 void TTarvoMain::ShowCommandLineProgress() {
   for (int j = 1; j <= jobCount; ++j) {
-    const UpdateJob& job = jobs[j];
+    UpdateJob& job = jobs[j];
     if (job.progressLine < 0 || job.device == nullptr) continue;
     const DownloadProgress& p = job.device->progress;
     const DownloadPhase phase = p.Phase();
+    const DownloadPhase reached = phase == DownloadPhase::kFailed ? p.LastStep() : phase;
     const bool verified = block.BinSize(job.image + 1) != Parser::kVendorImageSize;
-    commandLine->progress.Show(static_cast<std::size_t>(job.progressLine),
-                               PhaseText(phase, verified),
+    const auto line = static_cast<std::size_t>(job.progressLine);
+    for (const DownloadPhase step :
+         {DownloadPhase::kIdentify, DownloadPhase::kProfile, DownloadPhase::kWriting}) {
+      const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(step));
+      if (step > reached || (job.stepsShown & bit) != 0 || !p.Entered(step)) continue;
+      if (step == DownloadPhase::kWriting) {
+        // Only a pass that ended well is shown at its end.
+        if (reached == DownloadPhase::kWriting) continue;
+        commandLine->progress.Show(line, PhaseText(step, verified), 100);
+      } else if (step != reached) {
+        commandLine->progress.Show(line, PhaseText(step, verified), -1);
+      }
+      job.stepsShown |= bit;
+    }
+    commandLine->progress.Show(line, PhaseText(phase, verified),
                                phase == DownloadPhase::kWriting ? p.Percent() : -1);
   }
 }

@@ -20,12 +20,15 @@ struct UpdateJob {
   int image = 0;
   char revisionBefore[5] = {};
 
-  // The command line's account of the job: its entry in the report and its
-  // progress line (-1: none), when it began and when its download ended, and
-  // whether its worker started, its download ended well and its drive came
-  // back with the new revision.
+  // The command line's account of the job: its entry in the report, its
+  // progress line (-1: none) and what that line has shown, when it began and when its download
+  // ended, and whether its worker started, its download ended well and its drive came back with the
+  // new revision.
   int report = -1;
   int progressLine = -1;
+  // The download's short steps whose progress line has been written, and
+  // whether the end of its block pass has been (bits of DownloadPhase).
+  std::uint8_t stepsShown = 0;
   std::int64_t startNs = 0;
   std::int64_t downloadEndNs = 0;
   bool started = false;

@@ -60,10 +60,11 @@ void UpdateProgressLines::Show(std::size_t k, std::string_view phase, int percen
   }
   const int tenth = percent < 0 ? -1 : percent / 10;
   if (!newPhase && tenth == line.plainTenth) return;
-  // Every tenth reached, also those passed between two looks, and the tenth
-  // rather than the percentage in between: the lines of a run are the same
-  // however the looks fall.
-  const int from = !newPhase && tenth > line.plainTenth ? line.plainTenth + 1 : tenth;
+  // Every tenth reached, also those passed between two looks (from 0 % for a
+  // step first seen further on), and the tenth rather than the percentage in
+  // between: the lines of a run are the same however the looks fall. A pass
+  // that starts again shows where it stands.
+  const int from = newPhase ? 0 : tenth > line.plainTenth ? line.plainTenth + 1 : tenth;
   Line shown = line;
   if (tenth < 0) out_ << Text(shown) << "\n";
   for (int t = from; t >= 0 && t <= tenth; ++t) {

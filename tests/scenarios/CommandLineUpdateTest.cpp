@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <set>
@@ -19,6 +20,7 @@
 
 #include "device/ProfileBlob.h"
 #include "package/PackageBlock.h"
+#include "platform/simulated/RecordingSystemLog.h"
 #include "tests/scenarios/ScenarioSupport.h"
 #include "tests/support/ForwardingBackend.h"
 #include "workflow/TarvoCommandLine.h"
@@ -480,21 +482,45 @@ TEST(CommandLineUpdateProfile, PlaceholderProfileDataFailsAtTheProfileStep) {
   EXPECT_EQ(Writes(r.transcript, "E:"), 0);
 }
 
+// The system log's lines, sorted: the drives' workers run side by side.
+std::vector<std::string> SortedLines(const platform::RecordingSystemLog& log) {
+  std::vector<std::string> lines;
+  for (const platform::RecordingSystemLog::Line& l : log.Lines())
+    lines.push_back((l.severity == platform::LogSeverity::kError ? "error: " : "info: ") + l.text);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 // For drives that raise no question (no disc, not yet current), the command
 // line sends each drive exactly the commands the window's automatic mode
-// sends it.
+// sends it, and leaves the same lines in the system log.
 TEST(CommandLineUpdateCommands, SameAsTheAutomaticModeWindow) {
   const std::string package =
       PackageJson({.VISUAL_STYLE = '0', .CHKDISC = '1', .AUTOMODE = '1'}, kOneImage);
   const std::string drives = Drives(kE + ", " + kOther + ", " + kF);
   InstallPackage(package);
-  const Transcript window = RunScenario(drives, R"({"actions": [{"answer": "OK"}]})");
+  Transcript window;
+  std::vector<std::string> windowLog;
+  {
+    const platform::RecordingSystemLog log;
+    window = RunScenario(drives, R"({"actions": [{"answer": "OK"}]})");
+    windowLog = SortedLines(log);
+  }
   ASSERT_EQ(window.failure, "");
   ASSERT_EQ(window.status, 0);
   // Each run restores the carried images in place, as the program does once.
   InstallPackage(package);
-  const CommandLineRun cli = RunCommandLine(drives, {"--update", "--yes"});
+  CommandLineRun cli;
+  std::vector<std::string> cliLog;
+  {
+    const platform::RecordingSystemLog log;
+    cli = RunCommandLine(drives, {"--update", "--yes"});
+    cliLog = SortedLines(log);
+  }
   ASSERT_EQ(cli.transcript.status, 0) << cli.err;
+  // A start and an outcome line for each of the two drives written.
+  EXPECT_EQ(windowLog.size(), 4u) << ::testing::PrintToString(windowLog);
+  EXPECT_EQ(cliLog, windowLog);
   for (const char* drive : {"E:", "F:", "G:"}) {
     std::vector<json> fromWindow, fromCli;
     for (const json& e : window.Of("cdb"))
@@ -513,44 +539,94 @@ TEST(CommandLineUpdateCommands, SameAsTheAutomaticModeWindow) {
   EXPECT_EQ(window.Revisions(), cli.transcript.Revisions());
 }
 
-// Every key of the JSON result is documented in the manual page, and every
-// documented key is there.
-TEST(CommandLineUpdateJson, KeysAreTheDocumentedOnes) {
-  InstallPackage(PackageJson({.CHKDISC = '1'}, kOneImage));
-  const CommandLineRun r = RunCommandLine(Drives(kE + R"(, {"root": "F:\\", "revision": "B100",
-                         "faults": {"write_fail": {"block": 1, "passes": 3}}})"),
-                                          kUpdateYesJson);
-  const json doc = json::parse(r.out);
+// The keys the manual page documents for a JSON document: in its JSON
+// OUTPUT section, the part that begins at the line `heading` and ends at the
+// next `.B tarvo` heading or section. A key is a word of a `.B` or `.BR` line
+// that begins with a key ("vendor ,", "format_version \", \" program"); lines
+// that name a program or an option (".B tarvo\-pack inspect") are no keys.
+std::set<std::string> DocumentedKeys(const std::string& heading) {
   std::ifstream page(TARVO_MAN_PAGE);
-  ASSERT_TRUE(page) << TARVO_MAN_PAGE;
-  std::stringstream text;
-  text << page.rdbuf();
-  std::set<std::string> documented;
-  static const std::regex key(R"(^\.BR? ([A-Za-z_0-9]+)(?: |$))");
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, key)) documented.insert(m[1]);
-  }
-  std::function<void(const json&, const std::string&)> walk = [&](const json& v,
-                                                                  const std::string& where) {
-    if (v.is_object()) {
-      for (const auto& [k, child] : v.items()) {
-        EXPECT_TRUE(documented.count(k)) << where << k << " is not in the manual page";
-        walk(child, where + k + ".");
-      }
-    } else if (v.is_array()) {
-      for (const json& child : v) walk(child, where);
+  EXPECT_TRUE(page) << TARVO_MAN_PAGE;
+  static const std::regex identifier("[A-Za-z_][A-Za-z_0-9]*");
+  static const std::regex quoted("\"[^\"]*\"");
+  std::set<std::string> keys;
+  bool inSection = false, inPart = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind(".SH", 0) == 0) inSection = line == ".SH JSON OUTPUT";
+    if (!inSection) continue;
+    if (line.rfind(".B tarvo \\-\\-", 0) == 0) {
+      inPart = line == heading;
+      continue;
     }
-  };
-  walk(doc, "");
-  EXPECT_EQ(doc.at("format_version"), 1);
-  EXPECT_EQ(doc.at("program").at("name"), "tarvo");
-  const json& failed = doc.at("drives")[1];
-  for (const char* k : {"device", "scsi_address", "vendor", "product", "revision", "revision_after",
-                        "image", "new_revision", "image_sha256", "download_path", "outcome", "step",
-                        "sense", "reason", "seconds"})
-    EXPECT_TRUE(failed.contains(k)) << k;
+    if (!inPart || !(line.rfind(".B ", 0) == 0 || line.rfind(".BR ", 0) == 0)) continue;
+    std::istringstream words(std::regex_replace(line.substr(line.find(' ') + 1), quoted, " "));
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w.empty() || !std::regex_match(w[0], identifier)) continue;
+    for (const std::string& word : w)
+      if (std::regex_match(word, identifier)) keys.insert(word);
+  }
+  EXPECT_FALSE(keys.empty()) << heading;
+  return keys;
+}
+
+// Every key of a document, at any depth.
+void CollectKeys(const json& v, std::set<std::string>& keys) {
+  if (v.is_object()) {
+    for (const auto& [k, child] : v.items()) {
+      keys.insert(k);
+      CollectKeys(child, keys);
+    }
+  } else if (v.is_array()) {
+    for (const json& child : v) CollectKeys(child, keys);
+  }
+}
+
+// The JSON documents of --update and --list carry exactly the keys the
+// manual page documents for them: none undocumented, none documented that a
+// document with an updated drive, a failed one (with its sense data) and a
+// refused one lacks. The result documents what the listing does ("As in the
+// listing") for its package and drives.
+TEST(CommandLineUpdateJson, KeysAreTheDocumentedOnes) {
+  const std::set<std::string> listed = DocumentedKeys(".B tarvo \\-\\-list \\-\\-json");
+  const std::set<std::string> updated = DocumentedKeys(".B tarvo \\-\\-update \\-\\-json");
+  std::set<std::string> either = listed;
+  either.insert(updated.begin(), updated.end());
+
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kOneImage));
+  const std::string drives = Drives(kE + R"(, {"root": "F:\\", "revision": "B100",
+                         "faults": {"write_fail": {"block": 1, "passes": 3}}})");
+  const CommandLineRun update = RunCommandLine(drives, Args({"--drive", "/dev/sr9"}));
+  json result;
+  ASSERT_NO_THROW(result = json::parse(update.out)) << update.out << update.err;
+  EXPECT_EQ(result.at("format_version"), 1);
+  EXPECT_EQ(result.at("program").at("name"), "tarvo");
+  EXPECT_EQ(Outcomes(result),
+            (std::vector<std::string>{"/dev/sr9 refused"}));  // refused before any write
+  // Written and failed: the same drives without the absent one.
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kOneImage));
+  const CommandLineRun written = RunCommandLine(drives, kUpdateYesJson);
+  const json writtenResult = json::parse(written.out);
+  EXPECT_EQ(Outcomes(writtenResult),
+            (std::vector<std::string>{"E: updated", "F: failed at writing"}));
+  EXPECT_TRUE(writtenResult.at("drives")[1].at("sense").is_object());
+
+  std::set<std::string> inResults;
+  CollectKeys(result, inResults);
+  CollectKeys(writtenResult, inResults);
+  for (const std::string& k : inResults)
+    EXPECT_TRUE(either.count(k)) << "--update --json: " << k << " is not in the manual page";
+  for (const std::string& k : updated)
+    EXPECT_TRUE(inResults.count(k)) << "--update --json: the manual page's " << k << " is missing";
+
+  const CommandLineRun list = RunCommandLine(drives, {"--list", "--json"});
+  json listing;
+  ASSERT_NO_THROW(listing = json::parse(list.out)) << list.out << list.err;
+  std::set<std::string> inListing;
+  CollectKeys(listing, inListing);
+  for (const std::string& k : inListing)
+    EXPECT_TRUE(listed.count(k)) << "--list --json: " << k << " is not in the manual page";
+  for (const std::string& k : listed)
+    EXPECT_TRUE(inListing.count(k)) << "--list --json: the manual page's " << k << " is missing";
 }
 
 TEST(CommandLineUpdateText, TableForPeople) {
@@ -581,29 +657,41 @@ const std::string kSlowE = R"({"root": "E:\\", "revision": "B100", "command_ms":
 const std::string kSlowF = R"({"root": "F:\\", "revision": "B100", "command_ms": 10})";
 const std::string kLargeImage = '[' + ImageFor("B1ZZ", 524288) + ']';
 
-// Without a terminal: a line at each step seen and at every tenth of the
-// blocks, each drive by its device; nothing of it on standard output.
+// Without a terminal: a line at each step, also those too short to be seen
+// between two looks, and at every tenth of the blocks, the drive named by its
+// device; nothing of it on standard output. The same lines however the looks
+// fall.
 TEST(CommandLineUpdateProgress, PlainLinesWithoutATerminal) {
   InstallPackage(PackageJson({.CHKDISC = '1'}, kLargeImage));
   const CommandLineRun r = RunCommandLine(Drives(kSlowE), {"--update", "--yes", "--json"});
   ASSERT_EQ(r.transcript.status, 0) << r.err;
+  std::vector<std::string> expected = {"E:  starting", "E:  identify", "E:  profile"};
+  for (int tenth = 0; tenth <= 10; ++tenth)
+    expected.push_back("E:  writing and verifying " + std::to_string(tenth * 10) + " %");
+  for (const char* step : {"committing", "written", "re-identifying", "updated"})
+    expected.push_back(std::string("E:  ") + step);
   std::vector<std::string> lines;
   std::istringstream err(r.err);
   for (std::string l; std::getline(err, l);) lines.push_back(l);
-  ASSERT_GE(lines.size(), 15u) << r.err;
-  EXPECT_EQ(lines.front(), "E:  starting");
-  std::vector<std::string> tenths;
-  for (const std::string& l : lines)
-    if (l.rfind("E:  writing and verifying ", 0) == 0) tenths.push_back(l.substr(26));
-  EXPECT_EQ(std::vector<std::string>(tenths.begin(), tenths.begin() + 10),
-            (std::vector<std::string>{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %",
-                                      "80 %", "90 %"}))
-      << r.err;
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
-            (std::vector<std::string>{"E:  committing", "E:  written", "E:  re-identifying",
-                                      "E:  updated"}))
-      << r.err;
+  EXPECT_EQ(lines, expected) << r.err;
   EXPECT_EQ(r.out.find("writing"), std::string::npos);
+}
+
+// A download that fails in its block pass: the steps before it, the tenths
+// reached, and no end of the pass.
+TEST(CommandLineUpdateProgress, PlainLinesOfAFailedPass) {
+  InstallPackage(PackageJson({.CHKDISC = '1'}, kLargeImage));
+  const CommandLineRun r =
+      RunCommandLine(Drives(R"({"root": "E:\\", "revision": "B100", "command_ms": 10,
+                 "faults": {"write_fail": {"block": 100, "passes": 3}}})"),
+                     {"--update", "--yes", "--json"});
+  ASSERT_EQ(r.transcript.status, 1) << r.err;
+  EXPECT_NE(r.err.find("E:  starting\nE:  identify\nE:  profile\nE:  writing and verifying 0 %\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("100 %"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("committing"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("E:  download failed\n"), std::string::npos) << r.err;
 }
 
 TEST(CommandLineUpdateProgress, LiveLinesRewrittenOnATerminal) {

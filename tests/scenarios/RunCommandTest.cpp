@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,8 +95,11 @@ class RunCommand : public ::testing::Test {
   // a line of its standard output contains `trigger`, or, with an empty
   // trigger, after `afterMs` milliseconds. The status is the shell's: 128 +
   // N for a program ended by signal N.
+  // With `watchStderr` the trigger is looked for on standard error instead,
+  // and standard output goes to the file.
   static Output RunAndSignal(const std::string& program, const std::vector<std::string>& args,
-                             int sig, const std::string& trigger, int afterMs = 0) {
+                             int sig, const std::string& trigger, int afterMs = 0,
+                             bool watchStderr = false) {
     const std::string errPath = (dir_ / "signal-stderr.txt").string();
     const std::string folder = dir_.string();
     std::vector<char*> argv;
@@ -115,8 +119,8 @@ class RunCommand : public ::testing::Test {
       ::setrlimit(RLIMIT_CORE, &noCore);
       const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (::chdir(folder.c_str()) != 0 || err < 0) ::_exit(127);
-      ::dup2(out[1], 1);
-      ::dup2(err, 2);
+      ::dup2(out[1], watchStderr ? 2 : 1);
+      ::dup2(err, watchStderr ? 1 : 2);
       ::close(out[0]);
       ::close(out[1]);
       ::execv(argv[0], argv.data());
@@ -147,6 +151,7 @@ class RunCommand : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     o.err = ReadFile(errPath);
+    if (watchStderr) std::swap(o.out, o.err);
     return o;
   }
 
@@ -411,5 +416,48 @@ INSTANTIATE_TEST_SUITE_P(
         EndSignalCase{"SigintBeforeTheWrite", SIGINT, false, nullptr, 128 + SIGINT, nullptr},
         EndSignalCase{"SighupBeforeTheWrite", SIGHUP, false, nullptr, 128 + SIGHUP, nullptr}),
     [](const ::testing::TestParamInfo<EndSignalCase>& info) { return info.param.name; });
+
+// tarvo --update, asked to end while it writes a drive (Ctrl-C at the
+// terminal, the ssh session closing): the write runs to its end, the drive
+// is re-identified, the program prints what the drive confirmed and then its
+// result, and ends with that outcome's status.
+class CliEndSignal : public RunCommand, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CliEndSignal, DuringAWriteIsHeldUntilTheDriveHasAnswered) {
+  const int sig = GetParam();
+  Write("cli-signal-drives.json",
+        R"({"drives": [{"root": "F:\\", "revision": "B100", "command_ms": 2,
+                        "reset_seconds": 1}]})");
+  const Output o =
+      RunAndSignal("./tarvo-sim",
+                   {"cli", "--drives", "cli-signal-drives.json", "--realtime", "--transcript",
+                    "cli-signal.jsonl", "--", "--update", "--yes", "--json"},
+                   sig, "F:  writing and verifying", 3000, true);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("Firmware update of F: (ORVA CD-RW  QMZ418T, B100 to B1ZZ): success, the "
+                       "drive reports B1ZZ\n"),
+            std::string::npos)
+      << o.err;
+  json result;
+  ASSERT_NO_THROW(result = json::parse(o.out)) << o.out;
+  EXPECT_EQ(result.at("drives")[0].at("outcome"), "updated");
+  EXPECT_EQ(result.at("status"), 0);
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "cli-signal.jsonl"));
+  const std::size_t held = FindLine(lines, {R"("ev":"signal")", R"("action":"held")"});
+  const std::size_t commit = FindLine(lines, {R"("cdb":"3B 05 01 00 00 00 00 00 00 80)"});
+  const std::size_t inquiry = FindLine(lines, {R"("drive":"F:")", R"("cdb":"12 )"}, commit);
+  const std::size_t ended = FindLine(lines, {R"("ev":"signal")", R"("action":"end")"});
+  ASSERT_LT(ended, lines.size()) << "the signal was not seen";
+  EXPECT_LT(held, commit);
+  EXPECT_LT(commit, inquiry) << "the drive was re-identified after the write";
+  EXPECT_LT(inquiry, ended);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(R"("revision":"B1ZZ")"), std::string::npos) << lines.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliEndSignal, ::testing::Values(SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == SIGINT ? "Sigint" : "Sighup";
+                         });
 
 }  // namespace

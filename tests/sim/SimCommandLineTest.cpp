@@ -72,7 +72,7 @@ TEST_P(SimCommandLines, StatusAndOutput) {
 INSTANTIATE_TEST_SUITE_P(
     TarvoSim, SimCommandLines,
     ::testing::Values(
-        SimCommandLine{"Help", {"--help"}, 0, "usage:\ntarvo-sim flash "},
+        SimCommandLine{"Help", {"--help"}, 0, "usage:\ntarvo-sim cli --drives "},
         SimCommandLine{"Version", {"--version"}, 0, "tarvo-sim 1."},
         SimCommandLine{"SubcommandHelp", {"scan", "--help"}, 0, "usage:\ntarvo-sim scan --drives"},
         SimCommandLine{"SubcommandHelpAfterOptions",

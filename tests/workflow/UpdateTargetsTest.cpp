@@ -67,6 +67,7 @@ TEST(UpdateProgressLines, PlainLinesAtEachStepAndEveryTenth) {
   lines.Show(0, "writing", 5);  // a new pass from block 0
   lines.Show(0, "committing", -1);
   lines.Show(0, "committing", -1);
+  lines.Show(1, "writing", 24);  // first seen at 24 %: from 0 %
   EXPECT_EQ(out.str(),
             "/dev/sr0  starting\n"
             "E:        starting\n"
@@ -76,7 +77,10 @@ TEST(UpdateProgressLines, PlainLinesAtEachStepAndEveryTenth) {
             "/dev/sr0  writing 30 %\n"
             "E:        identify\n"
             "/dev/sr0  writing 0 %\n"
-            "/dev/sr0  committing\n");
+            "/dev/sr0  committing\n"
+            "E:        writing 0 %\n"
+            "E:        writing 10 %\n"
+            "E:        writing 20 %\n");
 }
 
 TEST(UpdateProgressLines, LiveLinesRewrittenInPlace) {
