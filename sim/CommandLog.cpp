@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "package/Sha256.h"
+
 namespace tarvo::sim {
 
 std::string CdbText(const std::uint8_t* cdb, std::size_t n) {
@@ -34,6 +36,10 @@ void AddCdbFields(platform::TraceLine& line, const CommandRecord& r) {
       .Int("sk", r.senseKey)
       .Int("asc", r.asc)
       .Int("ascq", r.ascq);
+}
+
+void AddDataDigest(platform::TraceLine& line, const std::uint8_t* data, std::uint32_t length) {
+  line.Str("data_sha256", Sha256Hex(data, length));
 }
 
 void CommandLog::Append(const CommandRecord& record) {

@@ -37,6 +37,10 @@ std::string CdbText(const std::uint8_t* cdb, std::size_t n = 12);
 const char* DirectionText(std::uint8_t direction);
 // Adds drive, cdb, dir, len, status, sk, asc and ascq to a "cdb" trace line.
 void AddCdbFields(platform::TraceLine& line, const CommandRecord& record);
+// Adds data_sha256, the digest of the data a data-out command sent, after
+// the other fields: two logs of one download then say whether the same bytes
+// reached the drive, without carrying them.
+void AddDataDigest(platform::TraceLine& line, const std::uint8_t* data, std::uint32_t length);
 
 class CommandLog {
  public:

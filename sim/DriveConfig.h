@@ -27,7 +27,11 @@ struct DriveFaults {
   double slowCommandSeconds = 0;                 // extra time a command takes ...
   std::vector<std::uint8_t> slowCommandOpcodes;  // ... for these opcodes (empty: all)
   int stopAnsweringAfter = 0;                    // from the K-th command on no answer; 0: never
-  bool unitAttentionStuck = false;               // every command that may report one does
+  // From the K-th writing command (F2, WRITE BUFFER) on no answer; 0: never.
+  // Counting only these, it falls in the same place of a download whatever
+  // else the drive was sent before (a kernel's own commands at attach).
+  int stopAnsweringAtWrite = 0;
+  bool unitAttentionStuck = false;  // every command that may report one does
 };
 
 struct DriveConfig {

@@ -112,10 +112,11 @@ class Reader : public JsonFields<DrivesFileError> {
 
   void Faults(const json& f, const std::string& where, DriveConfig& d) const {
     static const std::set<std::string> kFaultKeys = {
-        "open_error",           "address_query",        "inquiry_failures", "zero_flash_id",
-        "transport_failure_on", "slow_command_seconds", "slow_commands",    "stop_answering_after",
-        "write_fail",           "readback_mismatch",    "reject_profile",   "reject_commit",
-        "unit_attention_stuck"};
+        "open_error",           "address_query",          "inquiry_failures",
+        "zero_flash_id",        "transport_failure_on",   "slow_command_seconds",
+        "slow_commands",        "stop_answering_after",   "write_fail",
+        "readback_mismatch",    "reject_profile",         "reject_commit",
+        "unit_attention_stuck", "stop_answering_at_write"};
     OnlyKeys(f, where, kFaultKeys);
     DriveFaults& x = d.faults;
     for (const auto& [key, v] : f.items()) {
@@ -144,6 +145,8 @@ class Reader : public JsonFields<DrivesFileError> {
         x.slowCommandOpcodes = Opcodes(v, at);
       } else if (key == "stop_answering_after") {
         x.stopAnsweringAfter = static_cast<int>(Integer(v, at, 0, 1 << 30));
+      } else if (key == "stop_answering_at_write") {
+        x.stopAnsweringAtWrite = static_cast<int>(Integer(v, at, 0, 1 << 30));
       } else if (key == "unit_attention_stuck") {
         x.unitAttentionStuck = Flag(v, at);
       } else if (key == "write_fail") {

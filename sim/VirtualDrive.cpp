@@ -18,6 +18,10 @@ constexpr std::uint8_t kOpStartStop = 0x1B;
 constexpr std::uint8_t kOpPreventAllow = 0x1E;
 constexpr std::uint8_t kOpEventStatus = 0x4A;
 constexpr std::uint8_t kOpFlashId = 0xDF;
+constexpr std::uint8_t kOpWriteBuffer = 0x3B;
+constexpr std::uint8_t kOpVendorDownload = 0xF2;
+
+constexpr std::uint8_t kDirOut = 0;
 
 constexpr std::uint32_t kInquirySize = 96;
 constexpr std::uint32_t kFlashIdSize = 128;
@@ -156,6 +160,7 @@ DriveReply VirtualDrive::Execute(const std::uint8_t cdb[12], std::uint8_t direct
   if (log_) log_->Append(record);
   if (line) {
     AddCdbFields(*line, record);
+    if (direction == kDirOut && data != nullptr && length > 0) AddDataDigest(*line, data, length);
     line->Emit();
   }
   return r;
@@ -167,6 +172,8 @@ DriveReply VirtualDrive::Respond(int sequence, const std::uint8_t cdb[12], std::
   const DriveFaults& f = config_.faults;
   if (firmware_.Bricked()) return NoAnswer();
   if (f.stopAnsweringAfter > 0 && sequence >= f.stopAnsweringAfter) return NoAnswer();
+  if (op == kOpVendorDownload || op == kOpWriteBuffer) ++writeCommands_;
+  if (f.stopAnsweringAtWrite > 0 && writeCommands_ >= f.stopAnsweringAtWrite) return NoAnswer();
   if (Contains(f.transportFailureOn, op)) return NoAnswer();
 
   // INQUIRY, GET EVENT STATUS NOTIFICATION and REQUEST SENSE do not report a

@@ -81,6 +81,7 @@ class VirtualDrive {
   int becomingReadyPolls_;
   int inquiryFailuresLeft_;
   int commands_ = 0;
+  int writeCommands_ = 0;          // F2 and WRITE BUFFER received
   std::int64_t busyUntilNs_ = -1;  // NOT READY after a firmware reset until then
 };
 

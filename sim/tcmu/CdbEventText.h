@@ -18,6 +18,9 @@ struct CdbEvent {
   std::uint8_t senseKey = 0;
   std::uint8_t asc = 0;
   std::uint8_t ascq = 0;
+  // The SHA-256 of the data a data-out command sent (32 bytes; null: none),
+  // as AddDataDigest gives it.
+  const std::uint8_t* dataSha256 = nullptr;
 };
 
 class CdbEventText {
@@ -30,7 +33,7 @@ class CdbEventText {
 
  private:
   std::string quotedDrive_;
-  char line_[512];
+  char line_[640];
 };
 
 }  // namespace tarvo::sim::tcmu

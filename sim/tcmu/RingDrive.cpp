@@ -8,6 +8,7 @@
 
 #include "CommandLog.h"
 #include "FixedSense.h"
+#include "package/Sha256.h"
 #include "platform/Clock.h"
 #include "tcmu/CdbDirection.h"
 #include "tcmu/DriveStateFile.h"
@@ -91,6 +92,12 @@ RingDrive::Served RingDrive::ServeCommand(TcmuRing& ring, const TcmuRing::Entry&
   event.cdb = cdb;
   event.direction = direction;
   event.length = length;
+  // The digest is taken only for the log, before the drive has the data.
+  Sha256Digest digest;
+  if (options_.logFd >= 0 && direction == kDirOut && data != nullptr && length > 0) {
+    digest = Sha256Of(data, length);
+    event.dataSha256 = digest.data();
+  }
   std::uint8_t sense[kFixedSenseSize] = {};
   DriveReply reply;
   if (refused) {

@@ -384,6 +384,11 @@ TEST_F(TcmuDriveTest, VendorBlocksWithoutBytes10And11ProgramOnlyBehindTheRing) {
     std::snprintf(cdb, sizeof cdb, "F2 03 00 %02X %02X 00 00 00 10 02", (block * 4096) >> 16,
                   ((block * 4096) >> 8) & 0xFF);
     ASSERT_EQ(Send(cdb, {4098}, data).rsp.status, kStatusGood) << block;
+    // The log says which bytes the block carried.
+    const std::string line = LogLines().back();
+    EXPECT_NE(line.find(R"("data_sha256":")" + Sha256Hex(data.data(), data.size()) + "\"}"),
+              std::string::npos)
+        << line;
   }
   // F2 04 with the size; its byte 11 (0x01 from the host) never arrives.
   const Answer end = Send("F2 04 00 00 00 00 00 02 00 00 00 01");
@@ -545,6 +550,14 @@ TEST(CdbEventTextTest, SameLineAsTheSimulatorsTranscript) {
       const std::string_view ours =
           text.Format({clock.Now(), cdb, record.direction, record.length, status, 5, 0x24, 255});
       EXPECT_EQ(std::string(ours), line.Text() + "\n");
+
+      // With the digest of the data sent out.
+      const std::uint8_t data[3] = {0x00, 0xAB, 0xFF};
+      const Sha256Digest digest = Sha256Of(data, sizeof data);
+      AddDataDigest(line, data, sizeof data);
+      const std::string_view withDigest = text.Format(
+          {clock.Now(), cdb, record.direction, record.length, status, 5, 0x24, 255, digest.data()});
+      EXPECT_EQ(std::string(withDigest), line.Text() + "\n");
     }
   }
 }

@@ -7,8 +7,19 @@
 #
 #   - the ORVA drive on its old revision and a drive of another model, as sr
 #     attaches them; tarvo --list --json lists both with their devices, texts
-#     and verdicts; as nobody, tarvo --list ends with status 5 naming the
-#     missing right; neither drive receives a writing command;
+#     and verdicts; as nobody, tarvo --list and tarvo --update end with status
+#     5 naming the missing right; neither drive receives a writing command;
+#   - tarvo --update --yes --json updates the ORVA drive on each download
+#     path (the vendor blocks with the program as built, the verified path
+#     with the program carrying test profile data, since the placeholder is
+#     never sent to a drive the program takes for real); the drive's stored
+#     firmware is the image, the other drive gets no writing command, and
+#     each drive's command log carries the same commands as tarvo-sim cli's
+#     transcript of the same update over the same drives file, but for what
+#     the kernel sends by itself when a device is opened or attached;
+#   - faults through the kernel: a drive that stops answering during the
+#     download (the target's time-out answers NOT READY), a read-back that
+#     differs, a drive that comes back on its old revision;
 #   - a third drive for the benchmark of a verified download through the
 #     kernel (AtapiDevice::WriteAndVerify on /dev/srN against the bare SG_IO
 #     pairs), a download through the vendor commands (their blocks arrive cut
@@ -18,6 +29,7 @@
 # Each check is one row of the table printed at the end.
 #
 # Usage: qemu_tcmu_test.sh TARVO TARVO_PACK TARVO_SIM TARVO_TCMU_DRIVE BENCH RUN_GUEST_SH
+#                          TARVO_TEST_PROFILES TARVO_SIM_TEST_PROFILES
 # Exit status 77 (skipped) when the harness cannot run on this machine.
 set -uo pipefail
 TARVO="$1"
@@ -26,6 +38,8 @@ SIM="$3"
 HANDLER="$4"
 BENCH="$5"
 HARNESS="$6"
+TARVO_TP="$7"
+SIM_TP="$8"
 # shellcheck source=qemu_guest.sh
 . "$(dirname "$0")/qemu_guest.sh"
 qemu_guest_check_harness "$HARNESS"
@@ -37,12 +51,24 @@ command -v python3 >/dev/null || {
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/add/vendor"
+# The guest unpacks everything into its 256 MB of memory: the programs go
+# without their debugging information.
+for program in TARVO TARVO_TP HANDLER BENCH; do
+  copy="$work/$(basename "${!program}")"
+  strip --strip-debug -o "$copy" "${!program}" || {
+    echo "FAIL: strip ${!program}"
+    exit 1
+  }
+  printf -v "$program" '%s' "$copy"
+done
 
 # The ORVA package of examples/, with a runnable image for the simulated drive.
 "$SIM" make-image --revision B1ZZ --size 524288 --pattern 1 "$work/add/fw-b1zz.bin" >/dev/null &&
   "$SIM" make-image --revision B100 --size 131072 --pattern 0 "$work/factory-b100.bin" >/dev/null &&
   "$SIM" make-image --revision 1.02 --size 131072 --pattern 0 "$work/factory-102.bin" >/dev/null &&
-  "$SIM" make-image --revision B2ZZ --size 131072 --pattern 2 "$work/fw-b2zz.bin" >/dev/null || {
+  "$SIM" make-image --revision B2ZZ --size 131072 --pattern 2 "$work/fw-b2zz.bin" >/dev/null &&
+  "$SIM" make-image --revision B1ZZ --size 131072 --pattern 3 "$work/fw-b1zz-v.bin" >/dev/null &&
+  "$SIM" make-image --revision B100 --size 131072 --pattern 4 "$work/fw-old.bin" >/dev/null || {
   echo "FAIL: tarvo-sim make-image"
   exit 1
 }
@@ -54,19 +80,47 @@ cat >"$work/package.json" <<'JSON'
                         "product": "CD-RW  QMZ418T  "}]}]}
 JSON
 cp "$work/add/fw-b1zz.bin" "$work/fw-b1zz.bin"
-if ! "$PACK" write "$TARVO" "$work/package.json" "$work/add/tarvo" >/dev/null; then
+# The same package with a 131,072-byte image, for the vendor blocks; and one
+# whose image makes the drive report its old revision.
+sed 's/"fw-b1zz.bin"/"fw-b1zz-v.bin"/' "$work/package.json" >"$work/vendor.json"
+sed 's/"fw-b1zz.bin"/"fw-old.bin"/' "$work/package.json" >"$work/oldrev.json"
+# The program as built carries the placeholder profile data: it lists, and it
+# writes through the vendor blocks. The verified path runs the program with
+# test profile data (and its simulated twin with the same data).
+if ! "$PACK" write "$TARVO" "$work/package.json" "$work/add/tarvo" >/dev/null ||
+  ! "$PACK" write "$TARVO" "$work/vendor.json" "$work/add/tarvo-vendor" >/dev/null ||
+  ! "$PACK" write "$TARVO" "$work/oldrev.json" "$work/add/tarvo-oldrev" >/dev/null ||
+  ! "$PACK" write "$TARVO_TP" "$work/package.json" "$work/add/tarvo-verified" >/dev/null ||
+  ! "$PACK" write "$SIM" "$work/vendor.json" "$work/sim-vendor" >/dev/null ||
+  ! "$PACK" write "$SIM_TP" "$work/package.json" "$work/sim-verified" >/dev/null; then
   echo "FAIL: tarvo-pack write"
   exit 1
 fi
-# Drive 0 the ORVA drive on its old revision, 1 a model the rules reject, 2
-# the benchmark's drive, which answers at once and never answers E8.
+# Drive 0 the ORVA drive on its old revision, 1 a model the rules reject. The
+# ORVA drive is ready again at once after it has been programmed, so that the
+# commands polling for it are the same in real and in virtual time.
 cat >"$work/add/drives.json" <<'JSON'
 {"drives": [
   {"root": "F:\\", "vendor": "ORVA", "product": "CD-RW  QMZ418T", "revision": "B100",
-   "reset_seconds": 1},
-  {"root": "G:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S", "revision": "1.02"},
+   "reset_seconds": 0},
+  {"root": "G:\\", "vendor": "LITEWAVE", "product": "DVDRW LW-5S", "revision": "1.02"}]}
+JSON
+# The benchmark's drive, which answers at once and never answers E8.
+cat >"$work/add/bench.json" <<'JSON'
+{"drives": [
   {"root": "H:\\", "vendor": "TARVO", "product": "KERNEL PATH", "revision": "0.01",
    "command_ms": 0, "reset_seconds": 1, "faults": {"transport_failure_on": ["E8"]}}]}
+JSON
+# ORVA drives with faults: silent from the download's fifth writing command
+# (whatever the kernel sent before), block 3 read back wrong in every pass,
+# and one for the image that leaves it on its old revision.
+cat >"$work/add/faults.json" <<'JSON'
+{"drives": [
+  {"root": "J:\\", "revision": "B100", "reset_seconds": 0,
+   "faults": {"stop_answering_at_write": 5}},
+  {"root": "K:\\", "revision": "B100", "reset_seconds": 0,
+   "faults": {"readback_mismatch": {"block": 3, "passes": 3}}},
+  {"root": "L:\\", "revision": "B100", "reset_seconds": 0}]}
 JSON
 # The vendor download's 32 blocks, each with its 16-bit sum behind it.
 python3 - "$work/fw-b2zz.bin" "$work/add/vendor" <<'PY'
@@ -81,11 +135,40 @@ cp "$HANDLER" "$BENCH" "$work/add/"
 
 cat >"$work/cmd.sh" <<'GUEST'
 A=/opt/add
-handler() { # NAME N: the handler of drives.json's drive N, its state and log in /tmp
-  echo "$A/tarvo-tcmu-drive --drives $A/drives.json --drive $2 --state /tmp/$1.state --log /tmp/$1.log"
+handler() { # NAME N [FILE]: the handler of drive N of FILE (drives.json), state and log in /tmp
+  echo "$A/tarvo-tcmu-drive --drives $A/${3:-drives.json} --drive $2 --state /tmp/$1.state --log /tmp/$1.log"
 }
 lines() { for d in "$@"; do echo "lines $d $(wc -l < /tmp/$d.log)"; done; }
 state() { grep -v '"flash":' /tmp/$1.state; }
+mark() { for d in "$@"; do eval "m_$d=$(wc -l < /tmp/$d.log)"; done; }
+since() { eval "n=\$m_$1"; tail -n +$((n + 1)) /tmp/$1.log; }
+add() { # NAME N FILE [tcmu-drive options]: a drive more; its device in $dev
+  n=$1 d=$2 f=$3
+  shift 3
+  set -- $(tcmu-drive add $n "$@" -- $(handler $n $d $f)) || cat /tmp/tcmu-drive/$n.log
+  dev=$1
+  echo "$n $dev"
+}
+update() { # SECTION PROGRAM DRIVES [ARGUMENTS]: tarvo --update --yes --json, the logs since
+  s=$1 p=$2 ds=$3
+  shift 3
+  mark $ds
+  t0=$(cut -d' ' -f1 /proc/uptime)
+  $A/$p --update --yes --json "$@" >/tmp/$s.json 2>/tmp/$s.err
+  st=$?
+  t1=$(cut -d' ' -f1 /proc/uptime)
+  echo "== $s"
+  echo "status $st"
+  echo "seconds $t0 $t1"
+  echo "== $s-json"
+  cat /tmp/$s.json
+  echo "== $s-err"
+  cat /tmp/$s.err
+  for d in $ds; do
+    echo "== $s-$d"
+    since $d
+  done
+}
 
 echo "== attach"
 for n in 0 1; do
@@ -120,11 +203,51 @@ cat /tmp/cd0.log
 echo "== log-cd1"
 cat /tmp/cd1.log
 
-# (The command-line update's sections go here: cd0 and cd1 as the listing
-# left them, their logs going on from the lines counted above.)
+echo "== update-user"
+mark cd0 cd1
+su -s /bin/sh nobody -c "$A/tarvo-vendor --update --yes --json" 2>&1
+echo "status $?"
+echo "== update-user-cd0"
+since cd0
+echo "== update-user-cd1"
+since cd1
+
+# The ORVA drive updated through the vendor blocks; then its handler starts
+# again on the drives file's drive, and the verified path updates it.
+update vendor tarvo-vendor "cd0 cd1"
+echo "== vendor-state"
+state cd0
+set -- $(tcmu-drive list | grep '^cd0 ')
+kill $4
+while kill -0 $4 2>/dev/null; do sleep 0.1; done
+rm /tmp/cd0.state
+TCMU_UIO=$3 $(handler cd0 0) >>/tmp/tcmu-drive/cd0.log 2>&1 &
+echo $! >/tmp/tcmu-drive/cd0.pid
+i=0
+while [ $i -lt 40 ] && ! sg_inq $5 2>/dev/null | grep -q 'revision level: B100'; do
+  sleep 0.25; i=$((i + 1))
+done
+update verified tarvo-verified "cd0 cd1"
+echo "== verified-state"
+state cd0
+
+# Faults, each on a drive of its own, named with --drive.
+add cd3 1 faults.json
+update readback tarvo-verified "cd0 cd1 cd3" --drive $dev
+echo "== readback-state"
+state cd3
+add cd4 2 faults.json
+update oldrev tarvo-oldrev "cd0 cd1 cd4" --drive $dev
+echo "== oldrev-state"
+state cd4
+add cd5 0 faults.json --cmd-time-out 2
+update silent-update tarvo-vendor "cd0 cd1 cd5" --drive $dev
+echo "== silent-update-state"
+state cd5
+tcmu-drive remove cd5
 
 echo "== bench"
-added=$(tcmu-drive add cd2 --cmd-time-out 3 -- $(handler cd2 2)) || cat /tmp/tcmu-drive/cd2.log
+added=$(tcmu-drive add cd2 --cmd-time-out 3 -- $(handler cd2 0 bench.json)) || cat /tmp/tcmu-drive/cd2.log
 set -- $added
 dev=$1
 echo "cd2 $dev"
@@ -155,7 +278,7 @@ echo "== restart"
 set -- $(tcmu-drive list | grep '^cd2 ')
 kill $4
 sleep 0.5
-TCMU_UIO=$3 $(handler cd2 2) >>/tmp/tcmu-drive/cd2.log 2>&1 &
+TCMU_UIO=$3 $(handler cd2 0 bench.json) >>/tmp/tcmu-drive/cd2.log 2>&1 &
 echo $! >/tmp/tcmu-drive/cd2.pid
 i=0
 while [ $i -lt 40 ] && ! sg_inq $dev 2>/dev/null | grep -q 'revision level'; do
@@ -177,14 +300,16 @@ lines cd2
 grep -c '"status":0' /tmp/cd2.log | sed 's/^/unanswered /'
 tcmu-drive remove cd2
 echo "== handlers"
-cat /tmp/tcmu-drive/cd0.log /tmp/tcmu-drive/cd1.log /tmp/tcmu-drive/cd2.log
+cat /tmp/tcmu-drive/cd[0-5].log
 echo "== end"
 GUEST
 
 started=$(date +%s)
 qemu_guest_run "$HARNESS" "$work/cmd.sh" --config none --add "$work/add/tarvo" \
   --add "$work/add/tarvo-tcmu-drive" --add "$work/add/tarvo-bench-kernel-download" \
-  --add "$work/add/drives.json" --add "$work/add/vendor"
+  --add "$work/add/drives.json" --add "$work/add/vendor" --add "$work/add/bench.json" \
+  --add "$work/add/faults.json" --add "$work/add/tarvo-vendor" --add "$work/add/tarvo-verified" \
+  --add "$work/add/tarvo-oldrev"
 guest_seconds=$(($(date +%s) - started))
 
 # --- the checks, each a row --------------------------------------------------
@@ -260,6 +385,7 @@ row $? "as nobody, tarvo --list ends with status 5 naming the missing right" \
 # Commands that write or move: WRITE BUFFER, the vendor download, START STOP
 # UNIT, MODE SELECT.
 writes() { grep -cE '"cdb":"(3B|F2|1B|15|55) ' "$1"; }
+TESTS="$(dirname "$0")"
 [ "$(writes "$work/cd0.log")" = 0 ] && [ "$(writes "$work/cd1.log")" = 0 ]
 row $? "neither drive received a writing command (listing as root and as nobody)" \
   "$(wc -l <"$work/cd0.log") and $(wc -l <"$work/cd1.log") commands logged"
@@ -269,6 +395,97 @@ grep -q "\"firmware_sha256\": \"$(sha "$work/factory-b100.bin")\"" <<<"$state" &
   grep -q '"revision": "B100"' <<<"$state" &&
   grep -q "\"firmware_sha256\": \"$(sha "$work/factory-102.bin")\"" <<<"$state"
 row $? "the state files hold each drive's revision and firmware SHA-256, unchanged"
+
+# --- the command-line update through the kernel ------------------------------
+
+user="$(section update-user)"
+grep -qx 'status 5' <<<"$user" && grep -q 'CAP_SYS_RAWIO' <<<"$user" &&
+  [ "$(section update-user-cd0 | writes -)" = 0 ] && [ "$(section update-user-cd1 | writes -)" = 0 ]
+row $? "as nobody, tarvo --update ends with status 5 naming the missing right, nothing written" \
+  "$(grep -m1 -o 'access denied[^"]*' <<<"$user")"
+
+# SECTION PATH IMAGE: the update's result document and the drive's state.
+updated() {
+  section "$1-json" >"$work/$1.json"
+  section "$1-state" >"$work/$1.state"
+  grep -qx 'status 0' <<<"$(section "$1")" &&
+    python3 - "$work/$1.json" "$work/$1.state" "$dev0" "$2" "$(sha "$3")" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+text = open(sys.argv[2]).read()
+dev, path, image_sha = sys.argv[3:6]
+assert doc["status"] == 0 and doc["access_denied"] is None, doc
+(d,) = doc["drives"]
+assert (d["device"], d["outcome"], d["download_path"]) == (dev, "updated", path), d
+assert (d["revision"], d["revision_after"], d["image_sha256"]) == ("B100", "B1ZZ", image_sha), d
+assert f'"firmware_sha256": "{image_sha}"' in text and '"revision": "B1ZZ"' in text, text
+assert '"bricked": false' in text, text
+PY
+}
+seconds() { read -r _ t0 t1 <<<"$(section "$1" | grep '^seconds ')"; python3 -c "print(f'{$t1 - $t0:.1f} s')"; }
+updated vendor vendor-blocks "$work/fw-b1zz-v.bin"
+row $? "tarvo --update --yes --json through the vendor blocks: updated, stored firmware = the image" \
+  "$dev0 B100 -> B1ZZ in $(seconds vendor), revision and SHA-256 in the drive's state file"
+updated verified verified "$work/fw-b1zz.bin"
+row $? "tarvo --update --yes --json on the verified path: updated, stored firmware = the image" \
+  "$dev0 B100 -> B1ZZ in $(seconds verified) (profile, 256 blocks written and read back, commit)"
+
+# The rejected drive, through every update run: identification and readiness
+# only, and the lock sr sets when the device is opened and lifts when it is
+# closed (1E; the comparison below shows that tarvo sent none).
+opcodes=$(for s in update-user vendor verified readback oldrev silent-update; do section "$s-cd1"; done |
+  grep -o '"cdb":"..' | cut -d'"' -f4 | sort | uniq -c | awk '{printf "%s%sx%s", sep, $2, $1; sep=" "}')
+[ -n "$opcodes" ] && ! grep -qvE '^(00|12|DF|4A|1E)x' <<<"$(tr ' ' '\n' <<<"$opcodes")"
+row $? "the drive the rules reject received only identification and readiness commands" \
+  "$dev1 over the update runs: $opcodes"
+
+# The same updates in the simulator, over the same drives file, and each
+# drive's commands compared with its log through the kernel.
+compare_run() { # SECTION SIMULATOR
+  "$work/$2" cli --drives "$work/add/drives.json" --transcript "$work/$1.sim.jsonl" -- \
+    --update --yes --json >"$work/$1.sim.json" 2>/dev/null
+  section "$1-cd0" >"$work/$1.cd0.log"
+  section "$1-cd1" >"$work/$1.cd1.log"
+  local ok=0
+  for d in "F: cd0" "G: cd1"; do
+    set -- "$1" $d
+    python3 "$TESTS/compare_command_logs.py" "$2" "$work/$1.$3.log" "$work/$1.sim.jsonl" || ok=1
+  done
+  return $ok
+}
+comparison=$(compare_run vendor sim-vendor)
+row $? "vendor blocks: the kernel's drives received the simulator's commands, command for command" \
+  "$(head -1 <<<"$comparison" | sed 's/; first difference: none//')"
+echo "$comparison"
+comparison_verified=$(compare_run verified sim-verified)
+row $? "verified path: the kernel's drives received the simulator's commands, command for command" \
+  "$(head -1 <<<"$comparison_verified" | sed 's/; first difference: none//')"
+echo "$comparison_verified"
+
+# SECTION OUTCOME STEP: a fault's result, never updated, status 1.
+faulted() {
+  section "$1-json" >"$work/$1.json"
+  grep -qx 'status 1' <<<"$(section "$1")" &&
+    python3 - "$work/$1.json" "$2" "$3" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+outcome, step = sys.argv[2:4]
+assert doc["status"] == 1, doc
+(d,) = doc["drives"]
+assert (d["outcome"], d["step"]) == (outcome, step), d
+print(f'{d["outcome"]}, step {d["step"]}, sense {d["sense"]}, revision after {d["revision_after"]}:'
+      f' {d["reason"]}')
+PY
+}
+unchanged() { grep -q "\"firmware_sha256\": \"$(sha "$work/factory-b100.bin")\"" <<<"$(section "$1-state")"; }
+detail=$(faulted silent-update failed writing) && unchanged silent-update
+row $? "a drive silent from its fifth write (target time-out 2 s, NOT READY): failed, status 1" \
+  "${detail:-no result} ($(seconds silent-update)); flash unchanged"
+detail=$(faulted readback failed verifying) && unchanged readback
+row $? "block 3 reads back wrong in every pass: failed, status 1, never committed" \
+  "${detail:-no result}; flash unchanged"
+detail=$(faulted oldrev not-confirmed re-identifying)
+row $? "the drive comes back on its old revision: not-confirmed, status 1" "${detail:-no result}"
 
 bench="$(section bench)"
 result=$(grep '^kernel-download-bench ' <<<"$bench")

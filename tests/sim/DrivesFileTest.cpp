@@ -22,7 +22,7 @@ TEST(DrivesFileTest, EveryKey) {
        "faults": {"open_error": 5, "address_query": "empty", "inquiry_failures": 3,
                   "zero_flash_id": true, "transport_failure_on": ["12", "df"],
                   "slow_command_seconds": 200, "slow_commands": ["3B"],
-                  "stop_answering_after": 40, "write_fail": {"block": 10, "passes": 2},
+                  "stop_answering_after": 40, "stop_answering_at_write": 7, "write_fail": {"block": 10, "passes": 2},
                   "readback_mismatch": {"block": 11}, "reject_profile": true,
                   "reject_commit": true}}]})");
   EXPECT_EQ(bus.aspi.supportStatus, 0xE3);
@@ -54,6 +54,7 @@ TEST(DrivesFileTest, EveryKey) {
   EXPECT_EQ(f.slowCommandSeconds, 200);
   EXPECT_EQ(f.slowCommandOpcodes, (std::vector<std::uint8_t>{0x3B}));
   EXPECT_EQ(f.stopAnsweringAfter, 40);
+  EXPECT_EQ(f.stopAnsweringAtWrite, 7);
   EXPECT_EQ(d.firmware.faults.writeFailBlock, 10);
   EXPECT_EQ(d.firmware.faults.writeFailPasses, 2);
   EXPECT_EQ(d.firmware.faults.readbackMismatchBlock, 11);

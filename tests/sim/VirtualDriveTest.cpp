@@ -8,6 +8,7 @@
 #include "CommandLog.h"
 #include "DrivesFile.h"
 #include "VirtualDrive.h"
+#include "package/Sha256.h"
 #include "platform/Clock.h"
 #include "platform/Context.h"
 #include "platform/Trace.h"
@@ -222,6 +223,17 @@ TEST_F(VirtualDriveTest, StopsAnsweringFromTheKthCommand) {
   EXPECT_TRUE(Send("12 00 00 00 60", 1, 96).reply.transportFailure);
 }
 
+// Only the writing commands count: what came before them does not move the
+// place in the download where the drive falls silent.
+TEST_F(VirtualDriveTest, StopsAnsweringFromTheKthWritingCommand) {
+  Drive(R"(, "faults": {"stop_answering_at_write": 2})");
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(Send("00").reply.transportFailure);
+  EXPECT_FALSE(Send("F2 01").reply.transportFailure);
+  EXPECT_FALSE(Send("12 00 00 00 60", 1, 96).reply.transportFailure);
+  EXPECT_TRUE(Send("3B 05 01 00 00 00 00 00 04 00", 0, 4).reply.transportFailure);
+  EXPECT_TRUE(Send("12 00 00 00 60", 1, 96).reply.transportFailure);
+}
+
 TEST_F(VirtualDriveTest, EveryCommandTakesVirtualTime) {
   Drive(R"(, "command_ms": 2, "faults": {"slow_command_seconds": 7.5, "slow_commands": ["12"]})");
   std::int64_t t0 = clock_.Now();
@@ -242,9 +254,11 @@ TEST_F(VirtualDriveTest, RecordsAndTracesEveryCommand) {
   Send("12 00 00 00 60", 1, 96);
   Send("00");
   Send("DF 11", 1, 128);
+  // A data-out command: the digest of the bytes sent (four 0xCC) follows.
+  Send("3B 05 01 00 00 00 00 00 04 00", 0, 4);
   platform::CurrentContext().SetTraceSink({});
 
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0],
             R"({"t":0.000,"ev":"cdb","drive":"E:","cdb":"12 00 00 00 60 00 00 00 00 00 00 00",)"
             R"("dir":"in","len":96,"status":1,"sk":0,"asc":0,"ascq":0})");
@@ -254,15 +268,20 @@ TEST_F(VirtualDriveTest, RecordsAndTracesEveryCommand) {
   EXPECT_EQ(lines[2],
             R"({"t":0.002,"ev":"cdb","drive":"E:","cdb":"DF 11 00 00 00 00 00 00 00 00 00 00",)"
             R"("dir":"in","len":128,"status":0,"sk":0,"asc":0,"ascq":0})");
+  const std::uint8_t sent[4] = {0xCC, 0xCC, 0xCC, 0xCC};
+  EXPECT_EQ(lines[3],
+            R"({"t":0.003,"ev":"cdb","drive":"E:","cdb":"3B 05 01 00 00 00 00 00 04 00 00 00",)"
+            R"("dir":"out","len":4,"status":1,"sk":0,"asc":0,"ascq":0,"data_sha256":")" +
+                Sha256Hex(sent, 4) + "\"}");
 
   auto records = log_.RecordsFor("E:");
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0].status, kCdbGood);
   EXPECT_EQ(records[0].transferred, 96u);
   EXPECT_EQ(records[1].status, kCdbCheckCondition);
   EXPECT_EQ(records[2].status, kCdbNoAnswer);
   EXPECT_EQ(log_.Count(0x12), 1);
-  EXPECT_EQ(drive_->CommandsReceived(), 3);
+  EXPECT_EQ(drive_->CommandsReceived(), 4);
 }
 
 TEST_F(VirtualDriveTest, DriveWithoutRootIsNamedByAddress) {
