@@ -45,24 +45,31 @@ root="$(section root)"
 grep -qx 'status 0' <<<"$root" || fail "root status"
 grep -q '"title": "Flash Program for QEMU DVD-ROM"' <<<"$root" || fail "no package title"
 grep -q '"usable": true' <<<"$root" || fail "the package is not usable"
-drives="$(grep -E '^    \{"device"|^     "vendor"|^     "allowed"' <<<"$root" | paste -d ' ' - - -)"
+# The listing's drives, one line each, read from the JSON document itself so
+# that the checks do not depend on how the document is laid out.
+drives="$(sed -n '/^{$/,/^}$/p' <<<"$root" | python3 -c '
+import json, sys
+for d in json.load(sys.stdin)["drives"]:
+    a = d["scsi_address"]
+    print(d["device"], "%d-%d-%d-%d" % (a["adapter"], a["path"], a["target"], a["lun"]),
+          "|%s|%s|%s|" % (d["vendor"], d["product"], d["revision"]), d["flash_id"],
+          "allowed=%s image=%s new=%s current=%s"
+          % (d["allowed"], d["image"], d["new_revision"], d["already_current"]))
+')" || fail "the listing is not a JSON document"
 echo "drives:"
 echo "$drives"
 [ "$(wc -l <<<"$drives")" = 2 ] || fail "not two drives"
 n=0
-for address in '"adapter": 0, "path": 0, "target": 0, "lun": 0' \
-  '"adapter": 1, "path": 0, "target": 0, "lun": 0'; do
+for address in 0-0-0-0 1-0-0-0; do
   n=$((n + 1))
   line="$(sed -n "${n}p" <<<"$drives")"
-  grep -qE '^    \{"device": "/dev/sr[0-9]+"' <<<"$line" || fail "drive $n: no device name"
-  grep -qF "\"scsi_address\": {$address}" <<<"$line" || fail "drive $n: address"
-  grep -qF '"vendor": "QEMU    ", "product": "QEMU DVD-ROM    ", "revision": "2.5+"' <<<"$line" ||
-    fail "drive $n: texts"
-  grep -qF '"flash_id": "00 00 00 00"' <<<"$line" || fail "drive $n: flash identification"
-  grep -qF '"allowed": true, "image": 1, "new_revision": "2.6A", "already_current": false' \
-    <<<"$line" || fail "drive $n: verdict"
+  grep -qE '^/dev/sr[0-9]+ ' <<<"$line" || fail "drive $n: no device name"
+  grep -qF " $address " <<<"$line" || fail "drive $n: address"
+  grep -qF '|QEMU    |QEMU DVD-ROM    |2.5+|' <<<"$line" || fail "drive $n: texts"
+  grep -qF ' 00 00 00 00 ' <<<"$line" || fail "drive $n: flash identification"
+  grep -qF 'allowed=True image=1 new=2.6A current=False' <<<"$line" || fail "drive $n: verdict"
 done
-[ "$(grep -oE '"/dev/sr[0-9]+"' <<<"$drives" | sort -u | wc -l)" = 2 ] ||
+[ "$(grep -oE '^/dev/sr[0-9]+' <<<"$drives" | sort -u | wc -l)" = 2 ] ||
   fail "the two drives do not have two device names"
 
 user="$(section user)"
