@@ -19,7 +19,13 @@ std::string UpdateProgressLines::Text(const Line& line) const {
   std::string text = line.device;
   text.append(width_ - std::min(width_, line.device.size()) + 2, ' ');
   text += line.phase;
-  if (line.percent >= 0) text += " " + std::to_string(line.percent) + " %";
+  if (line.percent >= 0) {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely that " " + a
+    // temporary string copies overlapping memory (-Wrestrict).
+    text += ' ';
+    text += std::to_string(line.percent);
+    text += " %";
+  }
   return text;
 }
 

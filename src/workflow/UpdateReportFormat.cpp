@@ -82,14 +82,21 @@ std::string FormatUpdateReportText(const UpdateReport& report) {
                        ? std::to_string(d.adapter) + ":" + std::to_string(d.path) + ":" +
                              std::to_string(d.target) + ":" + std::to_string(d.lun)
                        : d.device;
-    row.cells[1] = Trimmed(d.vendor) + (d.product.empty() ? "" : " " + Trimmed(d.product));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely that " " + a
+    // temporary string copies overlapping memory (-Wrestrict).
+    row.cells[1] = Trimmed(d.vendor);
+    if (!d.product.empty()) {
+      row.cells[1] += ' ';
+      row.cells[1] += Trimmed(d.product);
+    }
     // A drive the run did not try to write shows its revision and no time.
     const bool tried = d.outcome != DriveOutcome::kSkipped && d.outcome != DriveOutcome::kRefused;
     if (d.index >= 0) {
       row.cells[2] = Trimmed(d.revisionBefore);
-      if (tried)
-        row.cells[2] +=
-            " -> " + (d.revisionAfter.empty() ? std::string("-") : Trimmed(d.revisionAfter));
+      if (tried) {
+        row.cells[2] += " -> ";
+        row.cells[2] += d.revisionAfter.empty() ? std::string("-") : Trimmed(d.revisionAfter);
+      }
     }
     row.cells[3] = OutcomeText(d);
     row.cells[4] = tried ? Seconds(d.milliseconds) : "";
