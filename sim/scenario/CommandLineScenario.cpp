@@ -2,12 +2,11 @@
 
 #include <sstream>
 
-#include "RecordingPower.h"
+#include "RunServices.h"
 #include "ScenarioEnd.h"
 #include "VirtualBus.h"
 #include "package/EmbeddedPackageBlock.h"
 #include "platform/Context.h"
-#include "platform/simulated/RecordingSleepInhibitor.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "toolkit/RecordingBackend.h"
 #include "workflow/RunTarvo.h"
@@ -21,14 +20,7 @@ constexpr const char* kSimulatedAccessHint =
 
 CommandLineScenarioOutcome RunCommandLineScenario(CommandLineScenarioSettings s) {
   CommandLineScenarioOutcome outcome;
-  RecordingPower power;
-  platform::RecordingSleepInhibitor inhibitor;
-  // The run's own services, over what the caller set (the trace sink that
-  // records the run).
-  platform::Context context(platform::CurrentContext());
-  context.SetPowerBackend(&power);
-  context.SetSleepInhibitor(&inhibitor);
-  const platform::ScopedContext inForce(context);
+  RunServices run;
   std::unique_ptr<platform::VirtualScheduler> clock;
   if (s.virtualTime) clock = std::make_unique<platform::VirtualScheduler>();
   VirtualBus bus(std::move(s.drives));
@@ -36,7 +28,7 @@ CommandLineScenarioOutcome RunCommandLineScenario(CommandLineScenarioSettings s)
   std::unique_ptr<platform::DeviceBackend> between;
   if (s.interpose) {
     between = s.interpose(bus);
-    context.SetDeviceBackend(between.get());
+    run.InForce().SetDeviceBackend(between.get());
   }
 
   std::ostringstream discarded;
@@ -62,8 +54,8 @@ CommandLineScenarioOutcome RunCommandLineScenario(CommandLineScenarioSettings s)
   bus.WaitIdle();
   EmitEnd(SimulatedEnd(bus));
   bus.Uninstall();
-  context.SetDeviceBackend(nullptr);
-  outcome.restartRequests = power.Requests();
+  run.InForce().SetDeviceBackend(nullptr);
+  outcome.restartRequests = run.Power().Requests();
   return outcome;
 }
 

@@ -4,14 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "RecordingPower.h"
+#include "RunServices.h"
 #include "ScenarioEnd.h"
 #include "ScenarioUser.h"
 #include "TracingBackend.h"
 #include "VirtualBus.h"
 #include "platform/Context.h"
 #include "platform/SystemDrives.h"
-#include "platform/simulated/RecordingSleepInhibitor.h"
 #include "platform/simulated/VirtualScheduler.h"
 #include "toolkit/RecordingBackend.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -44,14 +43,7 @@ void RunFor(const ScenarioSettings& settings, ScenarioUser& user, ScenarioOutcom
 
 ScenarioOutcome RunScenario(ScenarioSettings settings) {
   ScenarioOutcome outcome;
-  RecordingPower power;
-  platform::RecordingSleepInhibitor inhibitor;
-  // The run's own services, over what the caller set (the trace sink that
-  // records the run).
-  platform::Context context(platform::CurrentContext());
-  context.SetPowerBackend(&power);
-  context.SetSleepInhibitor(&inhibitor);
-  const platform::ScopedContext inForce(context);
+  RunServices run;
 
   if (settings.drives) {
     std::unique_ptr<platform::VirtualScheduler> clock;
@@ -61,7 +53,7 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     std::unique_ptr<platform::DeviceBackend> between;
     if (settings.interpose) {
       between = settings.interpose(bus);
-      context.SetDeviceBackend(between.get());
+      run.InForce().SetDeviceBackend(between.get());
     }
     outcome.failure = ScenarioUser::CheckDrives(settings.script, &bus);
     if (outcome.failure.empty()) {
@@ -71,20 +63,20 @@ ScenarioOutcome RunScenario(ScenarioSettings settings) {
     bus.WaitIdle();
     EmitEnd(SimulatedEnd(bus));
     bus.Uninstall();
-    context.SetDeviceBackend(nullptr);
+    run.InForce().SetDeviceBackend(nullptr);
   } else {
     outcome.failure = ScenarioUser::CheckDrives(settings.script, nullptr);
     if (outcome.failure.empty()) {
       platform::SystemDeviceBackend machine;
       TracingBackend tracing(machine);
-      context.SetDeviceBackend(&tracing);
+      run.InForce().SetDeviceBackend(&tracing);
       ScenarioUser user(std::move(settings.script), nullptr);
       RunFor(settings, user, outcome);
       EmitEnd(MachineEnd());
-      context.SetDeviceBackend(nullptr);
+      run.InForce().SetDeviceBackend(nullptr);
     }
   }
-  outcome.restartRequests = power.Requests();
+  outcome.restartRequests = run.Power().Requests();
   return outcome;
 }
 

@@ -28,6 +28,20 @@ using nlohmann::json;
 
 namespace {
 
+// Runs `run` with the caller's services (a system log it reads) and a trace
+// sink that keeps the run's record in `lines`.
+template <class Run>
+auto WithRecord(std::vector<std::string>& lines, Run run) {
+  std::mutex m;
+  platform::Context context(platform::CurrentContext());
+  context.SetTraceSink([&](const std::string& line) {
+    std::lock_guard<std::mutex> lk(m);
+    lines.push_back(line);
+  });
+  const platform::ScopedContext inForce(context);
+  return run();
+}
+
 // Simulated firmware images, made once per process in a folder of its own.
 class ImageFolder {
  public:
@@ -117,18 +131,9 @@ Transcript RunScenario(const std::string& drivesJson, const std::string& scriptJ
   settings.drives = sim::ParseDrivesJson(drivesJson, "test drives");
   settings.script = sim::ParseScript(scriptJson, "test script");
 
-  std::mutex m;
   std::vector<std::string> lines;
-  // The caller's services (a system log it reads) with the run's record.
-  platform::Context context(platform::CurrentContext());
-  context.SetTraceSink([&](const std::string& line) {
-    std::lock_guard<std::mutex> lk(m);
-    lines.push_back(line);
-  });
-  const sim::ScenarioOutcome outcome = [&] {
-    const platform::ScopedContext inForce(context);
-    return sim::RunScenario(std::move(settings));
-  }();
+  const sim::ScenarioOutcome outcome =
+      WithRecord(lines, [&] { return sim::RunScenario(std::move(settings)); });
 
   Transcript t;
   t.failure = outcome.failure;
@@ -159,17 +164,9 @@ CommandLineRun RunCommandLine(const std::string& drivesJson, const std::vector<s
     };
   }
 
-  std::mutex m;
   std::vector<std::string> lines;
-  platform::Context context(platform::CurrentContext());
-  context.SetTraceSink([&](const std::string& line) {
-    std::lock_guard<std::mutex> lk(m);
-    lines.push_back(line);
-  });
-  const sim::CommandLineScenarioOutcome outcome = [&] {
-    const platform::ScopedContext inForce(context);
-    return sim::RunCommandLineScenario(std::move(settings));
-  }();
+  const sim::CommandLineScenarioOutcome outcome =
+      WithRecord(lines, [&] { return sim::RunCommandLineScenario(std::move(settings)); });
 
   CommandLineRun run;
   run.transcript.status = outcome.exitStatus;
