@@ -4,6 +4,7 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -13,7 +14,11 @@ namespace tarvo::platform {
 namespace {
 bool IsTerminal(std::FILE* stream) {
 #if defined(_WIN32)
-  return ::_isatty(::_fileno(stream)) != 0;
+  // _isatty is true for every character device, NUL among them (a scheduled
+  // task's input); only a console answers GetConsoleMode.
+  const intptr_t handle = ::_get_osfhandle(::_fileno(stream));
+  DWORD mode = 0;
+  return handle != -1 && ::GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
 #else
   return ::isatty(::fileno(stream)) == 1;
 #endif
