@@ -8,18 +8,4 @@ PowerStatus ReadPowerStatus() {
   return CurrentContext().PowerStatusSource().Read();
 }
 
-std::string_view PowerSourceName(PowerSource source) {
-  switch (source) {
-    case PowerSource::kNoBattery:
-      return "no-battery";
-    case PowerSource::kMains:
-      return "mains";
-    case PowerSource::kBattery:
-      return "battery";
-    case PowerSource::kUnknown:
-      return "unknown";
-  }
-  return "unknown";
-}
-
 }  // namespace tarvo::platform
