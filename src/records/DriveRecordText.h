@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "records/DriveRecord.h"
@@ -25,6 +26,13 @@ inline constexpr const char* kNotIdentifiedText = "not identified";
 // Writes the line into `line`, NUL-terminated; no allocation. A text that
 // fills its field without a terminating zero ends at the field's end.
 void FormatDriveListLine(const DriveRecord& record, char (&line)[kDriveListLineSize]);
+
+// A fixed-width text field of the record (vendor, product, revision) as a
+// string: up to its first NUL, or the whole field when it has none.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
 
 // The SCSI address as "adapter:path:target:lun", such as "0:0:1:0".
 std::string ScsiAddressText(int adapter, int path, int target, int lun);

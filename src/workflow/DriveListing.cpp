@@ -12,18 +12,12 @@
 #include "package/PackageSettings.h"
 #include "package/Sha256.h"
 #include "platform/DeviceIo.h"
-#include "platform/DriveRootName.h"
 #include "records/DriveRecordText.h"
 #include "workflow/UpdateTargets.h"
 
 namespace tarvo {
 
 namespace {
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 ListedPackage DescribePackage(PackageBlock& block) {
   ListedPackage p;
@@ -90,13 +84,7 @@ const char* RefusalText(ConstraintRefusal refusal) {
 ListedDrive DescribeDrive(const DriveRecord& r, const PackageBlock& block,
                           const PackageSettings& settings, bool packageUsable) {
   ListedDrive d;
-  d.device = platform::DriveDeviceName(r.rootPath);
-  d.adapter = r.adapter;
-  d.path = r.path;
-  d.target = r.target;
-  d.lun = r.lun;
-  d.vendor = FieldText(r.vendor);
-  d.product = FieldText(r.product);
+  static_cast<DriveIdentity&>(d) = ReadDriveIdentity(r);
   d.revision = FieldText(r.revision);
   std::memcpy(d.flashId, r.flashId, sizeof d.flashId);
   d.state = StateName(r.scanState);

@@ -11,6 +11,7 @@
 #include "package/PackageBlock.h"
 #include "package/PackageSettings.h"
 #include "records/DriveRecord.h"
+#include "workflow/DriveIdentity.h"
 #include "workflow/ExitStatus.h"
 
 namespace tarvo {
@@ -38,14 +39,7 @@ struct ListedPackage {
   std::vector<ListedImage> images;
 };
 
-struct ListedDrive {
-  std::string device;  // "/dev/sr0", "E:", or empty (found through ASPI)
-  int adapter = 0;
-  int path = 0;
-  int target = 0;
-  int lun = 0;
-  std::string vendor;
-  std::string product;
+struct ListedDrive : DriveIdentity {
   std::string revision;
   std::uint8_t flashId[4] = {};
   // How the scan's identification went: "answered", "silent" (no inquiry

@@ -10,6 +10,7 @@
 #include "device/AtapiDevice.h"
 #include "platform/Clock.h"
 #include "platform/PowerStatus.h"
+#include "records/DriveRecordText.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageDialog.h"
 #include "ui/CompositeTexts.h"
@@ -27,11 +28,6 @@ using namespace toolkit;
 namespace {
 
 constexpr int kTrayReadySeconds = 120;
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

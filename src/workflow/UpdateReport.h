@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "workflow/DriveIdentity.h"
+
 namespace tarvo {
 
 enum class DriveOutcome {
@@ -20,16 +22,10 @@ enum class DriveOutcome {
 // "updated", "failed", "not-confirmed", "skipped", "refused".
 const char* OutcomeName(DriveOutcome outcome);
 
-struct DriveReport {
+// A named drive not found has its name as the device.
+struct DriveReport : DriveIdentity {
   // The drive's index in the drive list; -1 for a named drive not found.
   int index = -1;
-  std::string device;  // "/dev/sr0", "E:", empty (ASPI); a named drive not found: the name
-  int adapter = 0;
-  int path = 0;
-  int target = 0;
-  int lun = 0;
-  std::string vendor;
-  std::string product;
   std::string revisionBefore;
   // What the drive reported once re-identified; empty when it was not
   // re-identified or did not answer.

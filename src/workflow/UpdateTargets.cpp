@@ -6,17 +6,13 @@
 
 #include "package/Sha256.h"
 #include "platform/DriveRootName.h"
+#include "records/DriveRecordText.h"
 #include "workflow/DriveListing.h"
 #include "workflow/Parser.h"
 
 namespace tarvo {
 
 namespace {
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -73,13 +69,7 @@ bool NamesDrive(std::string_view name, const DriveRecord& r) {
 
 DriveReport DescribeReportedDrive(const DriveRecord& r, const PackageBlock& block) {
   DriveReport d;
-  d.device = platform::DriveDeviceName(r.rootPath);
-  d.adapter = r.adapter;
-  d.path = r.path;
-  d.target = r.target;
-  d.lun = r.lun;
-  d.vendor = FieldText(r.vendor);
-  d.product = FieldText(r.product);
+  static_cast<DriveIdentity&>(d) = ReadDriveIdentity(r);
   d.revisionBefore = FieldText(r.revision);
   if (r.matched == 1) {
     d.image = r.imageIndex + 1;
