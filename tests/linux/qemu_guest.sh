@@ -7,6 +7,11 @@
 #   row STATUS TEXT [DETAIL]; qemu_guest_table   # one row per check, then the table
 # The caller sets $work (a scratch folder) before running.
 SKIP=77
+# CI sets TARVO_REQUIRE_QEMU=1: there a harness that is present but cannot
+# run fails the test instead of skipping it, so that the kernel path is never
+# left out unnoticed. A machine without the harness still skips.
+CANNOT_RUN=$SKIP
+[ -n "${TARVO_REQUIRE_QEMU:-}" ] && CANNOT_RUN=1
 
 qemu_guest_check_harness() {
   if [ ! -f "$1" ]; then
@@ -14,8 +19,8 @@ qemu_guest_check_harness() {
     exit $SKIP
   fi
   if [ "$(id -u)" != 0 ] && ! command -v qemu-system-x86_64 >/dev/null; then
-    echo "skipped: QEMU is not installed and cannot be installed without root"
-    exit $SKIP
+    echo "QEMU is not installed and cannot be installed without root"
+    exit $CANNOT_RUN
   fi
 }
 
@@ -26,9 +31,9 @@ qemu_guest_run() {
     --quiet --timeout 600
   local rc=$?
   if [ $rc = 124 ] || [ $rc = 125 ]; then
-    echo "skipped: the QEMU harness could not run (status $rc)"
+    echo "the QEMU harness could not run (status $rc)"
     tail -n 20 "$work/console" 2>/dev/null
-    exit $SKIP
+    exit $CANNOT_RUN
   fi
   tr -d '\r' <"$work/transcript" >"$work/out"
   cat "$work/out"
