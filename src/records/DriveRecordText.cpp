@@ -14,6 +14,11 @@ int FieldLength(const char (&field)[N]) {
 }
 }  // namespace
 
+std::string WithoutPadding(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 void FormatDriveListLine(const DriveRecord& r, char (&line)[kDriveListLineSize]) {
   char root[sizeof r.rootPath + 1] = {};
   std::memcpy(root, r.rootPath, sizeof r.rootPath);

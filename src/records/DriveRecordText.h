@@ -34,6 +34,10 @@ std::string FieldText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
+// A record's text (or a line made of them) without the blanks that pad it
+// to its width.
+std::string WithoutPadding(std::string text);
+
 // The SCSI address as "adapter:path:target:lun", such as "0:0:1:0".
 std::string ScsiAddressText(int adapter, int path, int target, int lun);
 

@@ -29,11 +29,6 @@ namespace {
 
 constexpr int kTrayReadySeconds = 120;
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The drive as the lines name it: its device, or its address.
 std::string DriveLabel(const DriveReport& d) {
   if (!d.device.empty()) return d.device;
@@ -132,8 +127,9 @@ bool TTarvoMain::ConfirmCommandLineUpdate() {
   std::string text = "Firmware will be written into:\n";
   for (const DriveReport& d : cli.report.drives) {
     if (d.index < 0 || !cli.targets.write[static_cast<std::size_t>(d.index)]) continue;
-    text += "  " + DriveLabel(d) + "  " + Trimmed(d.vendor) + " " + Trimmed(d.product) + "  " +
-            Trimmed(d.revisionBefore) + " -> " + d.newRevision + "\n";
+    text += "  " + DriveLabel(d) + "  " + WithoutPadding(d.vendor) + " " +
+            WithoutPadding(d.product) + "  " + WithoutPadding(d.revisionBefore) + " -> " +
+            d.newRevision + "\n";
   }
   if (settings.VISUAL_STYLE == kStyleNotice &&
       (settings.WARNING == kWarningTwoPoints || settings.WARNING == kWarningThreePoints)) {

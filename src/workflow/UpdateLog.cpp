@@ -18,9 +18,7 @@ namespace {
 // A drive record's text without its padding blanks.
 template <std::size_t N>
 std::string Trimmed(const char (&field)[N]) {
-  std::string text(field, strnlen(field, N));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return WithoutPadding(FieldText(field));
 }
 
 std::string Quoted(const std::string& text) {

@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "platform/JsonWriter.h"
+#include "records/DriveRecordText.h"
 #include "workflow/MachineOutput.h"
 #include "workflow/ProgramVersion.h"
 
 namespace tarvo {
 
 namespace {
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::string SenseText(const DriveReport& d) {
   char text[32];
@@ -84,18 +80,19 @@ std::string FormatUpdateReportText(const UpdateReport& report) {
                        : d.device;
     // Appended piece by piece: GCC 12 at -O3 warns falsely that " " + a
     // temporary string copies overlapping memory (-Wrestrict).
-    row.cells[1] = Trimmed(d.vendor);
+    row.cells[1] = WithoutPadding(d.vendor);
     if (!d.product.empty()) {
       row.cells[1] += ' ';
-      row.cells[1] += Trimmed(d.product);
+      row.cells[1] += WithoutPadding(d.product);
     }
     // A drive the run did not try to write shows its revision and no time.
     const bool tried = d.outcome != DriveOutcome::kSkipped && d.outcome != DriveOutcome::kRefused;
     if (d.index >= 0) {
-      row.cells[2] = Trimmed(d.revisionBefore);
+      row.cells[2] = WithoutPadding(d.revisionBefore);
       if (tried) {
         row.cells[2] += " -> ";
-        row.cells[2] += d.revisionAfter.empty() ? std::string("-") : Trimmed(d.revisionAfter);
+        row.cells[2] +=
+            d.revisionAfter.empty() ? std::string("-") : WithoutPadding(d.revisionAfter);
       }
     }
     row.cells[3] = OutcomeText(d);
@@ -112,7 +109,7 @@ std::string FormatUpdateReportText(const UpdateReport& report) {
       line += row.cells[c];
       if (c < 4) line.append(width[c] - row.cells[c].size() + 2, ' ');
     }
-    out += Trimmed(line) + "\n";
+    out += WithoutPadding(line) + "\n";
   }
   if (report.restartRequired) {
     out += report.restartRequested ? "The machine is restarting, as the package asks.\n"

@@ -40,17 +40,13 @@ bool ParseAddress(std::string_view text, int (&out)[4]) {
   return i == text.size();
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 bool AlreadyHasNewRevision(const DriveRecord& r, const PackageBlock& block) {
   if (r.matched != 1) return false;
   if (r.alreadyCurrent == 1) return true;
-  return Trimmed(FieldText(r.revision)) == Trimmed(std::string(block.NewFw(r.imageIndex + 1)));
+  return WithoutPadding(FieldText(r.revision)) ==
+         WithoutPadding(std::string(block.NewFw(r.imageIndex + 1)));
 }
 
 bool NamesDrive(std::string_view name, const DriveRecord& r) {
